@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace examora {
+
+struct PrintSettings {
+    QString fontFamily = QStringLiteral("Times New Roman");
+    double pointSize = 11.25;
+    // Margins in twips (1/1440 inch).
+    int leftTwips = 1440;
+    int topTwips = 1440;
+    int rightTwips = 1440;
+    int bottomTwips = 1440;
+    bool landscape = false;
+};
+
+// Prints a plain text file on the default printer without showing a dialog.
+class TextPrinter {
+public:
+    virtual ~TextPrinter() = default;
+    virtual void printFile(const QString& path, const PrintSettings& settings) = 0;
+};
+
+} // namespace examora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <sqlite3.h>
+
+namespace examora {
+
+class Error;
+
+// One open SQLite connection with its cache of prepared statements. Shared by the store and its
+// cursors, so that a cursor left open after the store was closed fails cleanly.
+class Connection {
+public:
+    explicit Connection(sqlite3* db) : db_(db) {}
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool isOpen() const { return db_ != nullptr; }
+    sqlite3* handle() const { return db_; }
+    void close();
+
+    // A prepared statement, reset and with fresh bindings; reset again when the guard goes.
+    class Statement {
+    public:
+        Statement(Connection& c, sqlite3_stmt* s) : connection_(&c), stmt_(s) {}
+        Statement(Statement&& o) noexcept : connection_(o.connection_), stmt_(o.stmt_) { o.stmt_ = nullptr; }
+        ~Statement();
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        void bind(const QVariantList& values);
+        // Steps once: true while a row is there.
+        bool step();
+        // Runs to completion, ignoring rows.
+        void run();
+        int columnCount() const { return sqlite3_column_count(stmt_); }
+        QString columnName(int i) const;
+        QVariant column(int i) const;
+        sqlite3_stmt* raw() const { return stmt_; }
+
+    private:
+        Connection* connection_;
+        sqlite3_stmt* stmt_;
+    };
+
+    Statement prepare(const QString& sql);
+    Error lastError(int rc) const;
+    void ensureOpen() const;
+
+private:
+    sqlite3* db_;
+    QHash<QString, sqlite3_stmt*> cache_;
+};
+
+// Binds one program value to a statement parameter (1-based).
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+
+} // namespace examora

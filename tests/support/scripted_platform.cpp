@@ -1,0 +1,63 @@
+#include "scripted_platform.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace examora::test {
+
+MessageAnswer ScriptedPrompt::show(const QString& text, const QString& caption, MessageIcon icon,
+                                   MessageButtons buttons)
+{
+    shown.append({text, caption, icon, buttons});
+    if (buttons == MessageButtons::Ok)
+        return MessageAnswer::Ok;
+    return answers.isEmpty() ? MessageAnswer::No : answers.takeFirst();
+}
+
+SaveAsChoice ScriptedSaveAs::chooseSaveAs(const QString& filter)
+{
+    filters << filter;
+    return choices.isEmpty() ? SaveAsChoice{} : choices.takeFirst();
+}
+
+void ScriptedSaveAs::choose(const QString& path) { choices.append({path, QFileInfo(path).fileName()}); }
+
+void RecordingPrinter::printFile(const QString& path, const PrintSettings& settings)
+{
+    QFile f(path);
+    QByteArray contents;
+    if (f.open(QIODevice::ReadOnly))
+        contents = f.readAll();
+    printed.append({path, contents, settings});
+}
+
+QString MemorySettings::read(const QString& key, const QString& defaultValue)
+{
+    return values.value(key, defaultValue);
+}
+
+void MemorySettings::write(const QString& key, const QString& value)
+{
+    values.insert(key, value);
+    writes << key + QLatin1Char('=') + value;
+}
+
+QDateTime FixedClock::now()
+{
+    const QDateTime t = time;
+    time = time.addMSecs(stepMs);
+    return t;
+}
+
+double ScriptedRandom::next()
+{
+    ++drawn;
+    return values.isEmpty() ? 0.0 : values.takeFirst();
+}
+
+TestPlatform::TestPlatform()
+    : platform{prompt, saveAs, addresses, printer, settings, clock, random, folder.path()}
+{
+}
+
+} // namespace examora::test

@@ -1,0 +1,101 @@
+#pragma once
+
+// Scripted stand-ins for the desktop services: tests queue the answers of message boxes and
+// choosers, and read back what the program asked and did.
+
+#include "app/platform.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace examora::test {
+
+struct ShownMessage {
+    QString text;
+    QString caption;
+    MessageIcon icon;
+    MessageButtons buttons;
+};
+
+// Answers boxes from a queue; a Yes/No box with nothing queued is answered No.
+class ScriptedPrompt : public Prompt {
+public:
+    MessageAnswer show(const QString& text, const QString& caption, MessageIcon icon,
+                       MessageButtons buttons) override;
+    void answer(MessageAnswer a) { answers.append(a); }
+
+    QList<ShownMessage> shown;
+    QList<MessageAnswer> answers;
+};
+
+// Returns queued choices; with nothing queued the author cancels.
+class ScriptedSaveAs : public SaveAsChooser {
+public:
+    SaveAsChoice chooseSaveAs(const QString& filter) override;
+    // Queues a choice of the full path `path`; its title is the file's name.
+    void choose(const QString& path);
+
+    QStringList filters;
+    QList<SaveAsChoice> choices;
+};
+
+class RecordingAddressOpener : public AddressOpener {
+public:
+    void openAddress(const QString& address) override { opened << address; }
+    QStringList opened;
+};
+
+struct PrintedFile {
+    QString path;
+    QByteArray contents; // the file as it was when it was handed to the printer
+    PrintSettings settings;
+};
+
+class RecordingPrinter : public TextPrinter {
+public:
+    void printFile(const QString& path, const PrintSettings& settings) override;
+    QList<PrintedFile> printed;
+};
+
+class MemorySettings : public Settings {
+public:
+    QString read(const QString& key, const QString& defaultValue) override;
+    void write(const QString& key, const QString& value) override;
+    QHash<QString, QString> values;
+    QStringList writes; // "key=value" in the order written
+};
+
+class FixedClock : public Clock {
+public:
+    QDateTime now() override;
+    QDateTime time = QDateTime(QDate(2026, 12, 22), QTime(9, 30, 15, 250));
+    int stepMs = 1; // each reading is this much later than the one before
+};
+
+// Gives queued values; with none queued, 0.
+class ScriptedRandom : public RandomSource {
+public:
+    double next() override;
+    QList<double> values;
+    int drawn = 0;
+};
+
+// One of each, and the Platform that windows and routines take; the program folder is a fresh
+// temporary folder.
+struct TestPlatform {
+    TestPlatform();
+    ScriptedPrompt prompt;
+    ScriptedSaveAs saveAs;
+    RecordingAddressOpener addresses;
+    RecordingPrinter printer;
+    MemorySettings settings;
+    FixedClock clock;
+    ScriptedRandom random;
+    QTemporaryDir folder;
+    Platform platform;
+};
+
+} // namespace examora::test

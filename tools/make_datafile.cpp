@@ -1,0 +1,40 @@
+// Writes a fresh data file beside the program when none is there yet.
+#include "store/datafile.h"
+#include "store/error.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: make_datafile <data.mdb> <engine source>\n");
+        return 2;
+    }
+    const QString target = args[1];
+    if (QFileInfo::exists(target))
+        return 0; // the teacher's question bank: never replaced
+    QFile engine(args[2]);
+    if (!engine.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "make_datafile: cannot read %s\n", qPrintable(args[2]));
+        return 1;
+    }
+    QString text = QStringDecoder(QStringDecoder::Utf8)(engine.readAll());
+    try {
+        const QString partial = target + QStringLiteral(".new");
+        QFile::remove(partial);
+        examora::createDataFile(partial, text);
+        if (!QFile::rename(partial, target))
+            throw examora::Error(75, QStringLiteral("cannot rename %1").arg(partial));
+    } catch (const examora::Error& e) {
+        std::fprintf(stderr, "make_datafile: %s\n", e.what());
+        return 1;
+    }
+    std::printf("make_datafile: wrote %s\n", qPrintable(target));
+    return 0;
+}
