@@ -1,6 +1,7 @@
 #include "questions/open_question_editor.h"
 
-namespace examora {
+namespace examora
+{
 
 void open_question_editor(Platform&, Database&, QWidget*)
 {
