@@ -190,10 +190,6 @@ void FrmMain::buildWindow()
     connect(cmdQuestions_, &QPushButton::clicked, this, &FrmMain::cmdQuestions_Click);
     connect(cmdHelp_, &QPushButton::clicked, this, &FrmMain::cmdHelp_Click);
     connect(cmdExit_, &QPushButton::clicked, this, &FrmMain::cmdExit_Click);
-
-    // Until the load step has opened the store nothing may reach it.
-    no_records();
-    cmdAdd_->setEnabled(false);
 }
 
 void FrmMain::buildMenus()
