@@ -8,7 +8,8 @@
 
 using namespace examora;
 
-class TestSettings : public QObject {
+class TestSettings : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase()

@@ -7,15 +7,16 @@
 #include "store/recordset.h"
 
 #include <QCryptographicHash>
-#include <sqlite3.h>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace examora;
 using namespace examora::test;
 
-namespace {
+namespace
+{
 
 QByteArray hashOf(const QString& path)
 {
@@ -34,7 +35,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-class TestStartup : public QObject {
+class TestStartup : public QObject
+{
     Q_OBJECT
 
     bool enabled(FrmMain& w, const char* name) { return w.findChild<QWidget*>(name)->isEnabled(); }
@@ -104,7 +106,8 @@ private slots:
         } else if (kind == "foreign") {
             sqlite3* db = nullptr;
             sqlite3_open(path.toUtf8(), &db);
-            sqlite3_exec(db, "CREATE TABLE marks (student TEXT, mark INTEGER)", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "CREATE TABLE marks (student TEXT, mark INTEGER)", nullptr, nullptr,
+                         nullptr);
             sqlite3_close(db);
         } else if (kind == "in use") {
             makeDataFile(t.folder.path());
@@ -130,8 +133,9 @@ private slots:
         QVERIFY(!QFile::exists(scratchPath(t.folder.path())));
         QVERIFY(w.store() == nullptr);
         QCOMPARE(entry(w), QString("No Records Found!"));
-        for (const char* name : {"cmdAdd", "cmdDelete", "cmdFirst", "cmdPrevious", "cmdNext",
-                                 "cmdLast", "cmdQuestions", "cmdPrint", "cmdExamlet", "txtCategory"})
+        for (const char* name :
+             {"cmdAdd", "cmdDelete", "cmdFirst", "cmdPrevious", "cmdNext", "cmdLast",
+              "cmdQuestions", "cmdPrint", "cmdExamlet", "txtCategory"})
             QVERIFY2(!enabled(w, name), name);
         QVERIFY(enabled(w, "cmdHelp"));
         QVERIFY(enabled(w, "cmdExit"));

@@ -11,7 +11,8 @@
 using namespace examora;
 using namespace examora::test;
 
-class TestStartupCrash : public QObject {
+class TestStartupCrash : public QObject
+{
     Q_OBJECT
 private slots:
     void killedThenStartedAgain_data()

@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace examora::test {
+namespace examora::test
+{
 
 struct MainWindowFixture {
     TestPlatform t;
@@ -56,7 +57,10 @@ struct MainWindowFixture {
     bool enabled(const char* name) { return find(name)->isEnabled(); }
     bool visible(const char* name) { return find(name)->isVisible(); }
     Database& store() { return *w->store(); }
-    QStringList stored(const QString& column) { return columnOf(store(), "SELECT * FROM CATEGORIES", column); }
+    QStringList stored(const QString& column)
+    {
+        return columnOf(store(), "SELECT * FROM CATEGORIES", column);
+    }
 };
 
 } // namespace examora::test

@@ -7,7 +7,8 @@
 using namespace examora;
 using namespace examora::test;
 
-class TestCategoryBrowser : public QObject {
+class TestCategoryBrowser : public QObject
+{
     Q_OBJECT
     const QList<QStringList> three{{"Algebra", "Title A", "Ann", "MATH1"},
                                    {"Biology", "Title B", "Bob", "BIO2"},
@@ -20,13 +21,21 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("enabledButtons"); // of << < > >>
-        QTest::newRow("opened") << QStringList{} << "Category 1" << "Algebra" << "0011";
-        QTest::newRow("last") << QStringList{"cmdLast"} << "Category 3" << "Chemistry" << "1100";
-        QTest::newRow("next") << QStringList{"cmdNext"} << "Category 2" << "Biology" << "1111";
+        QTest::newRow("opened") << QStringList{} << "Category 1"
+                                << "Algebra"
+                                << "0011";
+        QTest::newRow("last") << QStringList{"cmdLast"} << "Category 3"
+                              << "Chemistry"
+                              << "1100";
+        QTest::newRow("next") << QStringList{"cmdNext"} << "Category 2"
+                              << "Biology"
+                              << "1111";
         QTest::newRow("last then previous") << QStringList{"cmdLast", "cmdPrevious"} << "Category 2"
-                                            << "Biology" << "1111";
+                                            << "Biology"
+                                            << "1111";
         QTest::newRow("last then first") << QStringList{"cmdLast", "cmdFirst"} << "Category 1"
-                                         << "Algebra" << "0011";
+                                         << "Algebra"
+                                         << "0011";
     }
     void navigationStates()
     {
@@ -87,7 +96,8 @@ private slots:
     {
         MainWindowFixture f(three);
         // Changed behind the window's back while shown: moving on writes the boxes over it.
-        f.store().execute("UPDATE CATEGORIES SET AUTHOR = 'Someone else' WHERE CATEGORY = 'Algebra'");
+        f.store().execute(
+            "UPDATE CATEGORIES SET AUTHOR = 'Someone else' WHERE CATEGORY = 'Algebra'");
         f.click("cmdNext");
         QCOMPARE(f.stored("AUTHOR").at(0), QString("Ann"));
     }
@@ -110,7 +120,9 @@ private slots:
         MainWindowFixture f(three);
         f.type("txtTitle", "Never stored");
         f.w->close();
-        QCOMPARE(countOf(*openBank(f.t.folder.path()), "SELECT * FROM CATEGORIES WHERE TITLE = 'Never stored'"), 0);
+        QCOMPARE(countOf(*openBank(f.t.folder.path()),
+                         "SELECT * FROM CATEGORIES WHERE TITLE = 'Never stored'"),
+                 0);
     }
 
     void boxesTakeAtMostAHundredCharacters()

@@ -7,14 +7,16 @@
 using namespace examora;
 using namespace examora::test;
 
-class TestCategoryEditing : public QObject {
+class TestCategoryEditing : public QObject
+{
     Q_OBJECT
 
     static QList<QStringList> named(int n)
     {
         QList<QStringList> list;
         for (int i = 1; i <= n; ++i)
-            list << QStringList{QStringLiteral("Category %1").arg(i), QStringLiteral("Title %1").arg(i)};
+            list << QStringList{QStringLiteral("Category %1").arg(i),
+                                QStringLiteral("Title %1").arg(i)};
         return list;
     }
 
@@ -134,9 +136,12 @@ private slots:
         QTest::addColumn<int>("answer"); // MessageAnswer
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shownAfter");
-        QTest::newRow("answered No") << 5 << 3 << int(MessageAnswer::No) << "Category 3" << "Category 3";
-        QTest::newRow("third of five") << 5 << 3 << int(MessageAnswer::Yes) << "Category 1" << "Category 1";
-        QTest::newRow("the only one") << 1 << 1 << int(MessageAnswer::Yes) << "No Records Found!" << "";
+        QTest::newRow("answered No") << 5 << 3 << int(MessageAnswer::No) << "Category 3"
+                                     << "Category 3";
+        QTest::newRow("third of five") << 5 << 3 << int(MessageAnswer::Yes) << "Category 1"
+                                       << "Category 1";
+        QTest::newRow("the only one") << 1 << 1 << int(MessageAnswer::Yes) << "No Records Found!"
+                                      << "";
     }
     void deletion()
     {
@@ -171,9 +176,11 @@ private slots:
         QCOMPARE(f.text("txtCategory"), shownAfter);
         const bool deleted = MessageAnswer(answer) == MessageAnswer::Yes;
         QCOMPARE(f.stored("KEY").size(), categories - (deleted ? 1 : 0));
-        QCOMPARE(countOf(f.store(), "select * from questions where cat_key = " + QString::number(deletedKey)),
+        QCOMPARE(countOf(f.store(),
+                         "select * from questions where cat_key = " + QString::number(deletedKey)),
                  deleted ? 0 : 3);
-        QCOMPARE(countOf(f.store(), "SELECT * FROM QUESTIONS"), 3 * (categories - (deleted ? 1 : 0)));
+        QCOMPARE(countOf(f.store(), "SELECT * FROM QUESTIONS"),
+                 3 * (categories - (deleted ? 1 : 0)));
         if (deleted && categories == 1) {
             QVERIFY(!f.enabled("cmdDelete"));
             QVERIFY(f.enabled("cmdAdd"));
