@@ -4,12 +4,15 @@
 #include "store/error.h"
 #include "store/schema.h"
 
+#include <QAnyStringView>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace examora {
+namespace examora
+{
 
-namespace {
+namespace
+{
 
 // Text equality, ordering and DISTINCT ignore letter case for every alphabet, not only ASCII.
 // The data file declares its name columns COLLATE NOCASE, which any SQLite tool can read; the
@@ -19,6 +22,15 @@ int compareIgnoringCase(void*, int lengthA, const void* a, int lengthB, const vo
     const QStringView left(static_cast<const char16_t*>(a), lengthA / 2);
     const QStringView right(static_cast<const char16_t*>(b), lengthB / 2);
     return left.compare(right, Qt::CaseInsensitive);
+}
+
+// The same for text handed over as UTF-8: SQLite picks the version of a collation in the data
+// file's own encoding, and would otherwise keep its built-in, ASCII-only NOCASE there.
+int compareUtf8IgnoringCase(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    const QUtf8StringView left(static_cast<const char*>(a), lengthA);
+    const QUtf8StringView right(static_cast<const char*>(b), lengthB);
+    return QAnyStringView::compare(left, right, Qt::CaseInsensitive);
 }
 
 Error fileNotFound(const QString& path)
@@ -33,7 +45,10 @@ Database::Database(std::shared_ptr<Connection> c, QString path)
 {
 }
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 std::shared_ptr<Connection> Database::connect(const QString& path, int flags)
 {
@@ -45,6 +60,7 @@ std::shared_ptr<Connection> Database::connect(const QString& path, int flags)
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     sqlite3_create_collation16(db, u"NOCASE", SQLITE_UTF16_ALIGNED, nullptr, compareIgnoringCase);
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, compareUtf8IgnoringCase);
     c->prepare("PRAGMA foreign_keys = ON").run();
     return c;
 }
@@ -98,7 +114,10 @@ void Database::close()
         connection_->close();
 }
 
-bool Database::isOpen() const { return connection_ && connection_->isOpen(); }
+bool Database::isOpen() const
+{
+    return connection_ && connection_->isOpen();
+}
 
 int Database::execute(const QString& sql, const QVariantList& values)
 {
@@ -143,7 +162,10 @@ std::unique_ptr<Recordset> Database::openQuery(const QString& sql, const QVarian
     return Recordset::snapshot(connection_, sql, values);
 }
 
-Database::Transaction::Transaction(Database& db) : db_(db) { db_.execute("SAVEPOINT examora"); }
+Database::Transaction::Transaction(Database& db) : db_(db)
+{
+    db_.execute("SAVEPOINT examora");
+}
 
 Database::Transaction::~Transaction()
 {
