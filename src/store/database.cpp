@@ -8,11 +8,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace examora
-{
+namespace examora {
 
-namespace
-{
+namespace {
 
 // Text equality, ordering and DISTINCT ignore letter case for every alphabet, not only ASCII.
 // The data file declares its name columns COLLATE NOCASE, which any SQLite tool can read; the
@@ -45,10 +43,7 @@ Database::Database(std::shared_ptr<Connection> c, QString path)
 {
 }
 
-Database::~Database()
-{
-    close();
-}
+Database::~Database() { close(); }
 
 std::shared_ptr<Connection> Database::connect(const QString& path, int flags)
 {
@@ -114,10 +109,7 @@ void Database::close()
         connection_->close();
 }
 
-bool Database::isOpen() const
-{
-    return connection_ && connection_->isOpen();
-}
+bool Database::isOpen() const { return connection_ && connection_->isOpen(); }
 
 int Database::execute(const QString& sql, const QVariantList& values)
 {
@@ -162,10 +154,7 @@ std::unique_ptr<Recordset> Database::openQuery(const QString& sql, const QVarian
     return Recordset::snapshot(connection_, sql, values);
 }
 
-Database::Transaction::Transaction(Database& db) : db_(db)
-{
-    db_.execute("SAVEPOINT examora");
-}
+Database::Transaction::Transaction(Database& db) : db_(db) { db_.execute("SAVEPOINT examora"); }
 
 Database::Transaction::~Transaction()
 {
