@@ -113,6 +113,7 @@ BENCHMARK(BM_SameBytes)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {} // plain text for logs
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
