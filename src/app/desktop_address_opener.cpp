@@ -6,10 +6,18 @@
 namespace examora
 {
 
+QUrl DesktopAddressOpener::urlOf(const QString& address)
+{
+    const QLatin1StringView file("file://");
+    if (address.startsWith(file, Qt::CaseInsensitive))
+        return QUrl::fromLocalFile(address.mid(file.size()));
+    return QUrl(address, QUrl::TolerantMode);
+}
+
 void DesktopAddressOpener::openAddress(const QString& address)
 {
-    // A file:// address keeps its path as given; failures stay silent.
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+    // Failures stay silent.
+    QDesktopServices::openUrl(urlOf(address));
 }
 
 } // namespace examora

@@ -2,6 +2,8 @@
 
 #include "app/address_opener.h"
 
+#include <QUrl>
+
 namespace examora
 {
 
@@ -10,6 +12,10 @@ class DesktopAddressOpener : public AddressOpener
 {
 public:
     void openAddress(const QString& address) override;
+
+    // The address as the desktop gets it. A file:// address names its path literally, so a file
+    // name holding "#", "?" or "%" still reaches that file.
+    static QUrl urlOf(const QString& address);
 };
 
 } // namespace examora

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class QIODevice;
+
+namespace examora
+{
+
+// Ends the current line of a PageLines: out << "text"_L1 << crlf.
+struct LineEnd {
+};
+inline constexpr LineEnd crlf{};
+
+// Writes a page line by line to a device as UTF-8, each line ending with CR LF. Pieces gather
+// in memory and reach the device in large blocks; a failed write throws the program's error
+// for it (61 disk full, 57 any other). Whatever is still gathered when the writer is destroyed
+// without finish() (a failure elsewhere) is written too, so the page keeps what it got.
+class PageLines
+{
+public:
+    explicit PageLines(QIODevice& device);
+    ~PageLines();
+    PageLines(const PageLines&) = delete;
+    PageLines& operator=(const PageLines&) = delete;
+
+    // Pieces of the current line.
+    PageLines& operator<<(QStringView piece);
+    PageLines& operator<<(const QString& piece) { return *this << QStringView(piece); }
+    PageLines& operator<<(QLatin1StringView piece);
+    PageLines& operator<<(int number); // in decimal
+    PageLines& operator<<(LineEnd);
+
+    // Writes raw bytes at the current place (the byte-order mark).
+    void bytes(const char* data, qsizetype size);
+
+    // Writes everything gathered; throws when the device refuses it.
+    void finish();
+
+private:
+    void flush();
+
+    QIODevice& device_;
+    QString pending_;
+};
+
+} // namespace examora

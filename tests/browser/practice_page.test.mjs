@@ -1,0 +1,181 @@
+// The practice quiz page at work in headless Chromium: grading, clearing, the answer index and
+// the text it shows. The pages come from the generator itself (EXAMORA_PRACTICE_PAGES names
+// the helper that writes them into a fresh folder).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, execSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const maker = process.env.EXAMORA_PRACTICE_PAGES;
+let pages;
+let profile;
+let browser;
+
+before(async () => {
+  assert.ok(maker, 'EXAMORA_PRACTICE_PAGES must name the page writer');
+  pages = fs.mkdtempSync(path.join(os.tmpdir(), 'examora-pages-'));
+  execFileSync(maker, [pages], { stdio: 'inherit' });
+  const executablePath = execSync('command -v chromium', { shell: '/bin/sh' }).toString().trim();
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'examora-chromium-'));
+  browser = await chromium.launchPersistentContext(profile, { executablePath, headless: true, args });
+});
+
+after(async () => {
+  await browser?.close();
+  for (const folder of [pages, profile]) {
+    if (folder) fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+// Opens a generated page; every alert it raises is recorded and dismissed with OK.
+async function open(name) {
+  const page = await browser.newPage();
+  const alerts = [];
+  page.on('dialog', async (dialog) => {
+    alerts.push(dialog.message());
+    await dialog.accept();
+  });
+  await page.goto(pathToFileURL(path.join(pages, name)).href);
+  return { page, alerts };
+}
+
+// The option button or check box of response `letter` of question n.
+function option(page, n, letter) {
+  return page.locator(`input[name="q${n}"][onclick*='"${letter}"']`);
+}
+
+async function answer(page, choices) {
+  for (const [n, letters] of Object.entries(choices)) {
+    for (const letter of letters) await option(page, n, letter).click();
+  }
+}
+
+// Presses "Grade Examination" and returns the alert it shows.
+async function grade(page, alerts) {
+  const shown = page.waitForEvent('dialog');
+  await page.click('input[value="Grade Examination"]');
+  await shown;
+  await page.waitForFunction(() => true); // the page runs on once the alert is dismissed
+  return alerts.at(-1);
+}
+
+const allCorrect = { 1: 'A', 2: 'B', 3: 'AC', 4: 'B' };
+const congratulations = 'Congratulations!  All Questions Answered Correctly!!';
+
+test('answering every question correctly congratulates', async () => {
+  const { page, alerts } = await open('quiz.htm');
+  await answer(page, allCorrect);
+  assert.equal(await grade(page, alerts), congratulations);
+  assert.equal(await page.evaluate(() => window.status),
+    'Congratulations! All Questions Answered Correctly!!');
+  assert.equal(alerts.length, 1);
+  await page.close();
+});
+
+test('missed questions are named with their comma and one more blank', async () => {
+  const { page, alerts } = await open('quiz.htm');
+  await answer(page, { 1: 'A', 2: 'A', 3: 'A', 4: 'B' });
+  assert.equal(await grade(page, alerts), 'You Missed Question(s) 2, 3,  ');
+  assert.equal(await page.evaluate(() => window.status), 'You Missed Question(s) 2, 3,  ');
+  await page.close();
+});
+
+test('an unanswered question counts as missed', async () => {
+  const { page, alerts } = await open('quiz.htm');
+  await answer(page, { 1: 'A', 2: 'B', 3: 'AC' });
+  assert.equal(await grade(page, alerts), 'You Missed Question(s) 4,  ');
+  await page.close();
+});
+
+test('a multiple answer box ticked and cleared again counts as cleared', async () => {
+  const { page, alerts } = await open('quiz.htm');
+  await answer(page, { 1: 'A', 2: 'B', 3: 'ABCD', 4: 'B' });
+  await option(page, 3, 'B').click();
+  await option(page, 3, 'D').click();
+  assert.equal(await option(page, 3, 'B').isChecked(), false);
+  assert.deepEqual(await page.evaluate(() => [aa3a, aa3b, aa3c, aa3d, aa3e]), ['A', '', 'C', '', '']);
+  assert.equal(await grade(page, alerts), congratulations);
+
+  // clearing a correct box makes the question wrong again
+  await option(page, 3, 'C').click();
+  assert.equal(await grade(page, alerts), 'You Missed Question(s) 3,  ');
+  await page.close();
+});
+
+test('Reset clears the form and every variable', async () => {
+  const { page, alerts } = await open('quiz.htm');
+  await answer(page, allCorrect);
+  assert.equal(await grade(page, alerts), congratulations);
+  await page.click('input[value="Reset Answers"]');
+  assert.equal(await page.locator('input:checked').count(), 0);
+  assert.deepEqual(await page.evaluate(() => ({
+    chosen: [aa1, aa2, aa3, aa4],
+    boxes: [aa3a, aa3b, aa3c, aa3d, aa3e],
+    status: window.status,
+  })), { chosen: ['N', 'N', 'N', 'N'], boxes: ['', '', '', '', ''], status: ' ' });
+  assert.equal(await grade(page, alerts), 'You Missed Question(s) 1, 2, 3, 4,  ');
+  await page.close();
+});
+
+// How far an anchor's box lies below the top of the window.
+function topOf(page, name) {
+  return page.evaluate((n) => document.getElementsByName(n)[0].getBoundingClientRect().top, name);
+}
+
+test('an index link reaches its answer block and BACK returns to the index', async () => {
+  const { page } = await open('quiz.htm');
+  await page.click('a[href="#m2"]');
+  await page.waitForFunction(() => location.hash === '#m2');
+  assert.ok(Math.abs(await topOf(page, 'm2')) < 2, 'answer block 2 at the top of the window');
+  assert.ok(await page.evaluate(() => window.scrollY) > 0);
+  const block = page.locator('p', { hasText: 'Answer: (B) Red' });
+  assert.ok(await block.isVisible());
+  const box = await block.boundingBox();
+  assert.ok(box.y >= 0 && box.y < page.viewportSize().height, 'answer of question 2 in view');
+
+  await page.locator('a[href="#links"]').nth(1).click(); // the BACK link of block 2
+  await page.waitForFunction(() => location.hash === '#links');
+  assert.ok(Math.abs(await topOf(page, 'links')) < 2, 'index at the top of the window');
+  assert.ok(await page.locator('a[href="#m2"]').isVisible());
+  await page.close();
+});
+
+test('question 101 of 120 is graded on its own', async () => {
+  const { page, alerts } = await open('long.htm');
+  const choices = {};
+  for (let n = 1; n <= 120; n++) choices[n] = n === 101 ? 'B' : 'A';
+  await answer(page, choices);
+  assert.equal(await option(page, 100, 'A').isChecked(), true, 'question 100 keeps its choice');
+  assert.equal(await option(page, 101, 'B').isChecked(), true);
+  assert.equal(await grade(page, alerts), 'You Missed Question(s) 101,  ');
+
+  await option(page, 101, 'A').click();
+  assert.equal(await grade(page, alerts), congratulations);
+
+  await page.click('a[href="#m101"]');
+  await page.waitForFunction(() => location.hash === '#m101');
+  assert.ok(Math.abs(await topOf(page, 'm101')) < 2);
+  await page.close();
+});
+
+test('é, ß, Ω and 中 are shown as typed', async () => {
+  // UTF-8 with a byte-order mark: the mark settles the encoding, whatever a browser would guess
+  const bytes = fs.readFileSync(path.join(pages, 'unicode.htm'));
+  assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
+  const { page } = await open('unicode.htm');
+  assert.equal(await page.evaluate(() => document.characterSet), 'UTF-8');
+  assert.equal(await page.title(), 'Prüfung Ω 中');
+  const text = await page.evaluate(() => document.body.innerText);
+  for (const typed of ['Prüfung Ω 中', 'Crème brûlée, Straße, Ω and 中文: is é a letter?',
+    'A) Oui, é', 'B) Nein, ß', 'é ß Ω 中 are all letters.']) {
+    assert.ok(text.includes(typed), `page shows "${typed}"`);
+  }
+  await page.close();
+});
