@@ -24,6 +24,7 @@ std::unique_ptr<Recordset> Recordset::keyset(std::shared_ptr<Connection> c, cons
             rs->defs_.push_back(at < 0 ? nullptr : &table->columns[size_t(at)]);
         }
     }
+    rs->indexNames();
     auto ids = rs->connection_->prepare(idQuery);
     ids.bind(values);
     while (ids.step())
@@ -53,6 +54,7 @@ std::unique_ptr<Recordset> Recordset::snapshot(std::shared_ptr<Connection> c, co
         }
         rs->defs_.push_back(def);
     }
+    rs->indexNames();
     while (stmt.step()) {
         QVector<QVariant> row;
         row.reserve(stmt.columnCount());
@@ -160,8 +162,18 @@ QStringList Recordset::columnNames() const
     return names_;
 }
 
+void Recordset::indexNames()
+{
+    for (int i = 0; i < names_.size(); ++i)
+        for (const QString& n : {names_[i], names_[i].toUpper(), names_[i].toLower()})
+            index_.insert(n, i);
+}
+
 int Recordset::columnIndex(const QString& name) const
 {
+    const auto found = index_.constFind(name);
+    if (found != index_.constEnd())
+        return found.value();
     for (int i = 0; i < names_.size(); ++i)
         if (name.compare(names_[i], Qt::CaseInsensitive) == 0)
             return i;

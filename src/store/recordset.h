@@ -2,6 +2,7 @@
 
 #include "store/schema.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -63,6 +64,7 @@ private:
                                                const QVariantList& values);
 
     int columnIndex(const QString& name) const;
+    void indexNames();
     void checkOpen() const;
     void requireCurrent() const;
     const QVector<QVariant>& currentRow() const;
@@ -71,6 +73,7 @@ private:
     std::shared_ptr<Connection> connection_;
     const TableDef* table_ = nullptr; // set for updatable cursors
     QStringList names_;
+    QHash<QString, int> index_; // each name as written, in upper and in lower case
     std::vector<const ColumnDef*> defs_;
 
     std::vector<qint64> ids_;             // updatable: the row ids, in cursor order
