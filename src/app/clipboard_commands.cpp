@@ -6,10 +6,15 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-namespace examora {
+namespace examora
+{
 
-namespace {
-EditableText* textBox(QWidget* focused) { return dynamic_cast<EditableText*>(focused); }
+namespace
+{
+EditableText* textBox(QWidget* focused)
+{
+    return dynamic_cast<EditableText*>(focused);
+}
 } // namespace
 
 void cut_text(QWidget* focused)

@@ -2,7 +2,8 @@
 
 class QWidget;
 
-namespace examora {
+namespace examora
+{
 
 // Cut, Copy and Paste of the Edit menus: they act on the focused control of the active window
 // when it is one of the program's text boxes, and do nothing for any other control.

@@ -2,16 +2,19 @@
 
 #include <QDateTime>
 
-namespace examora {
+namespace examora
+{
 
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
     // The current local date and time.
     virtual QDateTime now() = 0;
 };
 
-class SystemClock : public Clock {
+class SystemClock : public Clock
+{
 public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
 };

@@ -3,7 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-namespace examora {
+namespace examora
+{
 
 void DesktopAddressOpener::openAddress(const QString& address)
 {

@@ -2,10 +2,12 @@
 
 #include "app/address_opener.h"
 
-namespace examora {
+namespace examora
+{
 
 // Opens addresses with the desktop's default handler (QDesktopServices).
-class DesktopAddressOpener : public AddressOpener {
+class DesktopAddressOpener : public AddressOpener
+{
 public:
     void openAddress(const QString& address) override;
 };

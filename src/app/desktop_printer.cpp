@@ -8,7 +8,8 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 
-namespace examora {
+namespace examora
+{
 
 void DesktopPrinter::printFile(const QString& path, const PrintSettings& settings)
 {

@@ -2,11 +2,13 @@
 
 #include "app/text_printer.h"
 
-namespace examora {
+namespace examora
+{
 
 // Prints a plain text file with QPrinter: on the default printer, or into a PDF file when one
 // is named (which is how the layout is checked).
-class DesktopPrinter : public TextPrinter {
+class DesktopPrinter : public TextPrinter
+{
 public:
     explicit DesktopPrinter(QString pdfFile = {}) : pdfFile_(std::move(pdfFile)) {}
     void printFile(const QString& path, const PrintSettings& settings) override;

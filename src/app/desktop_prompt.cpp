@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-namespace examora {
+namespace examora
+{
 
 MessageAnswer DesktopPrompt::show(const QString& text, const QString& caption, MessageIcon icon,
                                   MessageButtons buttons)
@@ -12,7 +13,8 @@ MessageAnswer DesktopPrompt::show(const QString& text, const QString& caption, M
     box.setWindowTitle(caption);
     // Lines may be separated by a lone carriage return; show them as lines.
     QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(shown);
     box.setTextFormat(Qt::PlainText);
     box.setIcon(icon == MessageIcon::Information ? QMessageBox::Information

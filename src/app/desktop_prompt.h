@@ -4,10 +4,12 @@
 
 class QWidget;
 
-namespace examora {
+namespace examora
+{
 
 // Message boxes on QMessageBox, modal to the active window.
-class DesktopPrompt : public Prompt {
+class DesktopPrompt : public Prompt
+{
 public:
     MessageAnswer show(const QString& text, const QString& caption, MessageIcon icon,
                        MessageButtons buttons) override;

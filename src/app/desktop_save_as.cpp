@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace examora {
+namespace examora
+{
 
 QString DesktopSaveAs::dialogFilter(const QString& filter)
 {

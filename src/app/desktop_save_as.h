@@ -2,10 +2,12 @@
 
 #include "app/save_as_chooser.h"
 
-namespace examora {
+namespace examora
+{
 
 // The Save As chooser on QFileDialog: no overwrite prompt, no extension added.
-class DesktopSaveAs : public SaveAsChooser {
+class DesktopSaveAs : public SaveAsChooser
+{
 public:
     SaveAsChoice chooseSaveAs(const QString& filter) override;
 

@@ -2,10 +2,12 @@
 
 #include <QString>
 
-namespace examora {
+namespace examora
+{
 
 // What the clipboard commands need of the program's two kinds of text box.
-class EditableText {
+class EditableText
+{
 public:
     virtual ~EditableText() = default;
     virtual QString selectedText() const = 0;

@@ -1,6 +1,7 @@
 #include "app/frmHelpPrint.h"
 
-namespace examora {
+namespace examora
+{
 
 FrmHelpPrint::FrmHelpPrint(Platform& platform, QWidget* parent)
     : HelpPrompt(platform,

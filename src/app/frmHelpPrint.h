@@ -2,10 +2,12 @@
 
 #include "app/help_prompt.h"
 
-namespace examora {
+namespace examora
+{
 
 // Shown before printing: the print utility uses the default printer.
-class FrmHelpPrint : public HelpPrompt {
+class FrmHelpPrint : public HelpPrompt
+{
     Q_OBJECT
 public:
     FrmHelpPrint(Platform& platform, QWidget* parent = nullptr);

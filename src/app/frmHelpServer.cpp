@@ -1,6 +1,7 @@
 #include "app/frmHelpServer.h"
 
-namespace examora {
+namespace examora
+{
 
 FrmHelpServer::FrmHelpServer(Platform& platform, QWidget* parent)
     : HelpPrompt(platform,

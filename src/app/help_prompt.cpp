@@ -10,10 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace examora {
+namespace examora
+{
 
-HelpPrompt::HelpPrompt(Platform& platform, const QString& message,
-                       const QString& helpPath, const QString& settingKey, QWidget* parent)
+HelpPrompt::HelpPrompt(Platform& platform, const QString& message, const QString& helpPath,
+                       const QString& settingKey, QWidget* parent)
     : QDialog(parent), platform_(platform),
       helpAddress_(help_site(platform.programFolder) + helpPath), settingKey_(settingKey)
 {
@@ -53,13 +54,20 @@ HelpPrompt::HelpPrompt(Platform& platform, const QString& message,
 
 void HelpPrompt::reject() {}
 
-void HelpPrompt::cmdHelp_Click() { open_address(platform_.addresses, helpAddress_); }
+void HelpPrompt::cmdHelp_Click()
+{
+    open_address(platform_.addresses, helpAddress_);
+}
 
-void HelpPrompt::cmdContinue_Click() { accept(); }
+void HelpPrompt::cmdContinue_Click()
+{
+    accept();
+}
 
 void HelpPrompt::chkNot_Click()
 {
-    platform_.settings.write(settingKey_, chkNot_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    platform_.settings.write(settingKey_,
+                             chkNot_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace examora

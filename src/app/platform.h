@@ -8,7 +8,8 @@
 #include "app/settings.h"
 #include "app/text_printer.h"
 
-namespace examora {
+namespace examora
+{
 
 // The desktop services a window may use, handed to every window when it is created, and the
 // folder the program runs from (its data file, printed files and help pages live there).

@@ -3,17 +3,20 @@
 #include <cstdint>
 #include <random>
 
-namespace examora {
+namespace examora
+{
 
 // The program-wide source of uniform random values r with 0 <= r < 1.
-class RandomSource {
+class RandomSource
+{
 public:
     virtual ~RandomSource() = default;
     virtual double next() = 0;
 };
 
 // A generator seeded once when the program starts, so that two starts draw different exams.
-class SeededRandom : public RandomSource {
+class SeededRandom : public RandomSource
+{
 public:
     explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
     double next() override

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace examora {
+namespace examora
+{
 
 struct SaveAsChoice {
     QString fileName;  // full path, empty when the author cancelled
@@ -11,7 +12,8 @@ struct SaveAsChoice {
 
 // The Save As chooser of the page generators. The filter has the form "HTML Files (*.htm)|*.htm";
 // an existing file is chosen without an overwrite prompt and no extension is added.
-class SaveAsChooser {
+class SaveAsChooser
+{
 public:
     virtual ~SaveAsChooser() = default;
     virtual SaveAsChoice chooseSaveAs(const QString& filter) = 0;

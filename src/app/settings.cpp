@@ -5,10 +5,15 @@
 
 #include <QSettings>
 
-namespace examora {
+namespace examora
+{
 
-namespace {
-QString pathOf(const QString& key) { return QStringLiteral("Properties/") + key; }
+namespace
+{
+QString pathOf(const QString& key)
+{
+    return QStringLiteral("Properties/") + key;
+}
 } // namespace
 
 QString DesktopSettings::read(const QString& key, const QString& defaultValue)

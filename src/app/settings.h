@@ -2,11 +2,13 @@
 
 #include <QString>
 
-namespace examora {
+namespace examora
+{
 
 // Per-user settings: texts under the program's title, section "Properties". A key never
 // written reads as the default the reader passes; nothing is ever deleted.
-class Settings {
+class Settings
+{
 public:
     virtual ~Settings() = default;
     virtual QString read(const QString& key, const QString& defaultValue) = 0;
@@ -14,7 +16,8 @@ public:
 };
 
 // The settings store of the desktop (QSettings, application "Examora").
-class DesktopSettings : public Settings {
+class DesktopSettings : public Settings
+{
 public:
     QString read(const QString& key, const QString& defaultValue) override;
     void write(const QString& key, const QString& value) override;

@@ -7,26 +7,33 @@
 #include <QDir>
 #include <QUrl>
 
-namespace examora {
+namespace examora
+{
 
 QString help_site(const QString& programFolder)
 {
     return QUrl::fromLocalFile(QDir(programFolder).filePath(QStringLiteral("help"))).toString();
 }
 
-void open_address(AddressOpener& opener, const QString& address) { opener.openAddress(address); }
+void open_address(AddressOpener& opener, const QString& address)
+{
+    opener.openAddress(address);
+}
 
 void show_help_index(AddressOpener& opener, const QString& site)
 {
     open_address(opener, site + QStringLiteral("/help/index.htm"));
 }
 
-void show_website(AddressOpener& opener, const QString& site) { open_address(opener, site); }
+void show_website(AddressOpener& opener, const QString& site)
+{
+    open_address(opener, site);
+}
 
 void report_critical_error(Prompt& prompt, const Error& error)
 {
-    prompt.show(QStringLiteral("A critical error has occurred\r") + QString::number(error.number()) +
-                    QLatin1Char(' ') + error.description(),
+    prompt.show(QStringLiteral("A critical error has occurred\r") +
+                    QString::number(error.number()) + QLatin1Char(' ') + error.description(),
                 kCriticalCaption, MessageIcon::Critical, MessageButtons::Ok);
 }
 

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace examora {
+namespace examora
+{
 
 class AddressOpener;
 class Error;
@@ -20,6 +21,7 @@ void show_website(AddressOpener& opener, const QString& site);
 // The program's standard box for an unexpected error of a tool.
 void report_critical_error(Prompt& prompt, const Error& error);
 
-inline const QString kCriticalCaption = QStringLiteral("Critical Error:  Contact Technical Support");
+inline const QString kCriticalCaption =
+    QStringLiteral("Critical Error:  Contact Technical Support");
 
 } // namespace examora

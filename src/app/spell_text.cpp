@@ -5,9 +5,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace examora {
+namespace examora
+{
 
-namespace {
+namespace
+{
 
 constexpr char16_t kParagraph = 0x2029;
 constexpr char16_t kLine = 0x2028;
@@ -53,7 +55,10 @@ SpellText::SpellText(QWidget* parent) : QPlainTextEdit(parent)
             [this](int position, int, int added) { enforceMaxLength(position, added); });
 }
 
-QString SpellText::text() const { return withCrLf(document()->toRawText()); }
+QString SpellText::text() const
+{
+    return withCrLf(document()->toRawText());
+}
 
 void SpellText::setText(const QString& text)
 {
@@ -61,7 +66,10 @@ void SpellText::setText(const QString& text)
     moveCursor(QTextCursor::Start);
 }
 
-QString SpellText::selectedText() const { return withCrLf(textCursor().selectedText()); }
+QString SpellText::selectedText() const
+{
+    return withCrLf(textCursor().selectedText());
+}
 
 void SpellText::replaceSelection(const QString& text)
 {
@@ -93,7 +101,10 @@ QSize SpellText::sizeHint() const
     return {QPlainTextEdit::sizeHint().width(), height};
 }
 
-QSize SpellText::minimumSizeHint() const { return {fontMetrics().averageCharWidth() * 8, sizeHint().height()}; }
+QSize SpellText::minimumSizeHint() const
+{
+    return {fontMetrics().averageCharWidth() * 8, sizeHint().height()};
+}
 
 void SpellText::keyPressEvent(QKeyEvent* event)
 {

@@ -4,11 +4,13 @@
 
 #include <QPlainTextEdit>
 
-namespace examora {
+namespace examora
+{
 
 // The text box of the record windows: plain text whose line breaks read back as CR LF, with a
 // maximum length counted the same way. Single-line boxes ignore Enter.
-class SpellText : public QPlainTextEdit, public EditableText {
+class SpellText : public QPlainTextEdit, public EditableText
+{
     Q_OBJECT
 public:
     explicit SpellText(QWidget* parent = nullptr);

@@ -10,19 +10,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace examora {
+namespace examora
+{
 
-namespace {
+namespace
+{
 
 Error fileError(const QString& what, const QString& path)
 {
-    return Error(errnum::FileError, QStringLiteral("Path/File access error: %1 '%2' (%3)")
-                                        .arg(what, path, QString::fromLocal8Bit(std::strerror(errno))));
+    return Error(errnum::FileError,
+                 QStringLiteral("Path/File access error: %1 '%2' (%3)")
+                     .arg(what, path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void syncPath(const QString& path, bool folder)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDONLY);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDONLY);
     if (fd < 0)
         throw fileError(QStringLiteral("cannot open"), path);
     const int rc = ::fsync(fd);
@@ -61,14 +65,20 @@ void step(const StepHook& hook, int n)
 
 } // namespace
 
-QString storePath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("data.mdb")); }
+QString storePath(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("data.mdb"));
+}
 
-QString scratchPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("data1.mdb")); }
+QString scratchPath(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("data1.mdb"));
+}
 
 QString startupMessage(const Error& error)
 {
-    return QStringLiteral("error at formload") + error.description() + QString::number(error.number()) +
-           error.source();
+    return QStringLiteral("error at formload") + error.description() +
+           QString::number(error.number()) + error.source();
 }
 
 OpenedStore compactAndOpen(const QString& folder, const StepHook& hook)

@@ -8,7 +8,8 @@
 #include <functional>
 #include <memory>
 
-namespace examora {
+namespace examora
+{
 
 // The store as the main window holds it for the whole run: the open data file and the lock
 // that keeps a second copy of the program away from it.

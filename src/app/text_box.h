@@ -4,10 +4,12 @@
 
 #include <QLineEdit>
 
-namespace examora {
+namespace examora
+{
 
 // The plain single-line text box.
-class TextBox : public QLineEdit, public EditableText {
+class TextBox : public QLineEdit, public EditableText
+{
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr) : QLineEdit(parent) {}

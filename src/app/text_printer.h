@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace examora {
+namespace examora
+{
 
 struct PrintSettings {
     QString fontFamily = QStringLiteral("Times New Roman");
@@ -16,7 +17,8 @@ struct PrintSettings {
 };
 
 // Prints a plain text file on the default printer without showing a dialog.
-class TextPrinter {
+class TextPrinter
+{
 public:
     virtual ~TextPrinter() = default;
     virtual void printFile(const QString& path, const PrintSettings& settings) = 0;

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace examora {
+namespace examora
+{
 
 // The program's title: the settings' application name and the caption of message boxes that
 // give no other.

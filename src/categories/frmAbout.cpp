@@ -9,7 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace examora {
+namespace examora
+{
 
 FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent)
 {
@@ -24,14 +25,18 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent)
     label1->setObjectName("Label1");
     auto* lblVersion = new QLabel(this);
     lblVersion->setObjectName("lblVersion");
-    lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    lblVersion->setText(QStringLiteral("Version %1.%2.%3")
+                            .arg(kVersionMajor)
+                            .arg(kVersionMinor)
+                            .arg(kVersionRevision));
     auto* picture1 = new QLabel(this);
     picture1->setObjectName("Picture1");
     picture1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
     auto* notice = new QLabel(tr("Examora question bank and exam maker"), this);
     auto* rights = new QLabel(tr("Free software for teachers and trainers"), this);
     auto* contact = new QLabel(this);
-    contact->setText(QStringLiteral("<a href=\"mailto:support@examora.example\">support@examora.example</a>"));
+    contact->setText(
+        QStringLiteral("<a href=\"mailto:support@examora.example\">support@examora.example</a>"));
     contact->setOpenExternalLinks(true);
     auto* cmdOK = new QPushButton(tr("&Ok"), this);
     cmdOK->setObjectName("cmdOK");

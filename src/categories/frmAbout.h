@@ -2,10 +2,12 @@
 
 #include <QDialog>
 
-namespace examora {
+namespace examora
+{
 
 // The About box: the program's name and version; it closes on OK or when it loses the focus.
-class FrmAbout : public QDialog {
+class FrmAbout : public QDialog
+{
     Q_OBJECT
 public:
     explicit FrmAbout(QWidget* parent = nullptr);

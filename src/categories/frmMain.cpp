@@ -21,9 +21,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace examora {
+namespace examora
+{
 
-namespace {
+namespace
+{
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QString& tip)
@@ -87,7 +89,8 @@ void FrmMain::buildWindow()
     Frame1_->setObjectName("Frame1");
     cmdQuestions_ = makeButton(Frame1_, "cmdQuestions", tr("Edit Questions"),
                                tr("Edit questions that are contained within the selected folder."));
-    cmdPrint_ = makeButton(Frame1_, "cmdPrint", tr("Print Test"), tr("Send a test to the printer."));
+    cmdPrint_ =
+        makeButton(Frame1_, "cmdPrint", tr("Print Test"), tr("Send a test to the printer."));
     cmdExamlet_ = makeButton(Frame1_, "cmdExamlet", tr("Create Examlet"),
                              tr("Use the Examora Wizard to produce a test for the internet."));
     cmdHelp_ = makeButton(Frame1_, "cmdHelp", tr("View Help File"), tr("View the help files."));
@@ -101,8 +104,9 @@ void FrmMain::buildWindow()
 
     Frame2_ = new QGroupBox(tr("Available Categories"), central);
     Frame2_->setObjectName("Frame2");
-    QLabel* label2 = makeLabel(Frame2_, "Label2", tr("Category"),
-                               tr("The SUBJECT is the primary identifier for the folder.  Required."));
+    QLabel* label2 =
+        makeLabel(Frame2_, "Label2", tr("Category"),
+                  tr("The SUBJECT is the primary identifier for the folder.  Required."));
     label2->setStyleSheet("color: #c00000;");
     QLabel* label3 = makeLabel(Frame2_, "Label3", tr("Title:"),
                                tr("The TITLE field is optional, but recommended."));
@@ -149,10 +153,12 @@ void FrmMain::buildWindow()
     frame2Layout->addLayout(fields);
     frame2Layout->addLayout(navigation);
 
-    cmdAdd_ = makeButton(central, "cmdAdd", tr("&Add"), tr("Add a new category to the Examora database."));
+    cmdAdd_ = makeButton(central, "cmdAdd", tr("&Add"),
+                         tr("Add a new category to the Examora database."));
     cmdDelete_ = makeButton(central, "cmdDelete", tr("&Delete"),
                             tr("Delete the selected category from the Examora database."));
-    cmdSave_ = makeButton(central, "cmdSave", tr("&Save"), tr("Save this category to the Examora database."));
+    cmdSave_ = makeButton(central, "cmdSave", tr("&Save"),
+                          tr("Save this category to the Examora database."));
     cmdCancel_ = makeButton(central, "cmdCancel", tr("&Cancel"),
                             tr("Cancel without saving this category to the database."));
     auto* editing = new QVBoxLayout;
@@ -184,10 +190,6 @@ void FrmMain::buildWindow()
     connect(cmdQuestions_, &QPushButton::clicked, this, &FrmMain::cmdQuestions_Click);
     connect(cmdHelp_, &QPushButton::clicked, this, &FrmMain::cmdHelp_Click);
     connect(cmdExit_, &QPushButton::clicked, this, &FrmMain::cmdExit_Click);
-
-    // Until the load step has opened the store nothing may reach it.
-    no_records();
-    cmdAdd_->setEnabled(false);
 }
 
 void FrmMain::buildMenus()
@@ -197,10 +199,12 @@ void FrmMain::buildMenus()
     QAction* cut = edit->addAction(tr("Cut"), this, [] { cut_text(QApplication::focusWidget()); });
     cut->setObjectName("mnuCut");
     cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    QAction* copy = edit->addAction(tr("Copy"), this, [] { copy_text(QApplication::focusWidget()); });
+    QAction* copy =
+        edit->addAction(tr("Copy"), this, [] { copy_text(QApplication::focusWidget()); });
     copy->setObjectName("mnuCopy");
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    QAction* paste = edit->addAction(tr("Paste"), this, [] { paste_text(QApplication::focusWidget()); });
+    QAction* paste =
+        edit->addAction(tr("Paste"), this, [] { paste_text(QApplication::focusWidget()); });
     paste->setObjectName("mnuPaste");
     paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
 
@@ -244,7 +248,8 @@ void FrmMain::Form_Load(const StepHook& hook)
     } catch (const Error& e) {
         category_set_.reset();
         opened_ = OpenedStore();
-        platform_.prompt.show(startupMessage(e), kProgramTitle, MessageIcon::None, MessageButtons::Ok);
+        platform_.prompt.show(startupMessage(e), kProgramTitle, MessageIcon::None,
+                              MessageButtons::Ok);
         // Without a store there is nothing to show and nothing a command could work on.
         no_records();
         cmdAdd_->setEnabled(false);
@@ -312,15 +317,16 @@ void FrmMain::read_row()
 
     // A column without a value shows an empty box; any other error ends the routine.
     const auto show = [this](SpellText* box, const char* column) {
-        return trap([&] { box->setText(textOf(category_set_->value(QString::fromLatin1(column)))); },
-                    [&](const Error& e) {
-                        if (e.number() == errnum::InvalidUseOfNull) {
-                            box->setText(QString());
-                            return true;
-                        }
-                        reportError(e);
-                        return false;
-                    });
+        return trap(
+            [&] { box->setText(textOf(category_set_->value(QString::fromLatin1(column)))); },
+            [&](const Error& e) {
+                if (e.number() == errnum::InvalidUseOfNull) {
+                    box->setText(QString());
+                    return true;
+                }
+                reportError(e);
+                return false;
+            });
     };
     if (!show(txtCategory_, "CATEGORY") || !show(txtAuthor_, "AUTHOR") ||
         !show(txtCourse_, "COURSE") || !show(txtTitle_, "TITLE"))
@@ -487,7 +493,10 @@ void FrmMain::cmdQuestions_Click()
     cmdQuestions_->setEnabled(true);
 }
 
-void FrmMain::cmdHelp_Click() { show_help_index(platform_.addresses, help_site(platform_.programFolder)); }
+void FrmMain::cmdHelp_Click()
+{
+    show_help_index(platform_.addresses, help_site(platform_.programFolder));
+}
 
 void FrmMain::cmdExit_Click()
 {

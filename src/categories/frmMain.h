@@ -11,7 +11,8 @@ class QLabel;
 class QMenu;
 class QPushButton;
 
-namespace examora {
+namespace examora
+{
 
 struct Platform;
 class Recordset;
@@ -19,7 +20,8 @@ class SpellText;
 
 // The main window: the category manager. It shows one category at a time, steps through them,
 // writes edits back when the author moves on, adds and deletes categories and opens the tools.
-class FrmMain : public QMainWindow {
+class FrmMain : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit FrmMain(Platform& platform, QWidget* parent = nullptr);

@@ -2,7 +2,8 @@
 
 #include "questions/frmQuestion.h"
 
-namespace examora {
+namespace examora
+{
 
 void open_question_editor(Platform& platform, Database& store, QWidget* parent)
 {

@@ -2,7 +2,8 @@
 
 class QWidget;
 
-namespace examora {
+namespace examora
+{
 
 class Database;
 struct Platform;

@@ -3,9 +3,13 @@
 #include "store/error.h"
 #include "store/value.h"
 
-namespace examora {
+namespace examora
+{
 
-Connection::~Connection() { close(); }
+Connection::~Connection()
+{
+    close();
+}
 
 void Connection::close()
 {
@@ -155,7 +159,8 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
         sqlite3_bind_double(stmt, index, value.toDouble());
         break;
     case QMetaType::QDateTime:
-        bindValue(stmt, index, value.toDateTime().toString(QString::fromLatin1(kStoredDateTimeFormat)));
+        bindValue(stmt, index,
+                  value.toDateTime().toString(QString::fromLatin1(kStoredDateTimeFormat)));
         break;
     default: {
         const QString text = value.toString();

@@ -6,13 +6,15 @@
 #include <QVariantList>
 #include <sqlite3.h>
 
-namespace examora {
+namespace examora
+{
 
 class Error;
 
 // One open SQLite connection with its cache of prepared statements. Shared by the store and its
 // cursors, so that a cursor left open after the store was closed fails cleanly.
-class Connection {
+class Connection
+{
 public:
     explicit Connection(sqlite3* db) : db_(db) {}
     ~Connection();
@@ -24,10 +26,14 @@ public:
     void close();
 
     // A prepared statement, reset and with fresh bindings; reset again when the guard goes.
-    class Statement {
+    class Statement
+    {
     public:
         Statement(Connection& c, sqlite3_stmt* s) : connection_(&c), stmt_(s) {}
-        Statement(Statement&& o) noexcept : connection_(o.connection_), stmt_(o.stmt_) { o.stmt_ = nullptr; }
+        Statement(Statement&& o) noexcept : connection_(o.connection_), stmt_(o.stmt_)
+        {
+            o.stmt_ = nullptr;
+        }
         ~Statement();
         Statement(const Statement&) = delete;
         Statement& operator=(const Statement&) = delete;

@@ -7,18 +7,37 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace examora {
+#include <algorithm>
 
-namespace {
+namespace examora
+{
+
+namespace
+{
 
 // Text equality, ordering and DISTINCT ignore letter case for every alphabet, not only ASCII.
 // The data file declares its name columns COLLATE NOCASE, which any SQLite tool can read; the
 // program's connections give that collation full Unicode case folding.
 int compareIgnoringCase(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
-    const QStringView left(static_cast<const char16_t*>(a), lengthA / 2);
-    const QStringView right(static_cast<const char16_t*>(b), lengthB / 2);
-    return left.compare(right, Qt::CaseInsensitive);
+    const auto* left = static_cast<const unsigned char*>(a);
+    const auto* right = static_cast<const unsigned char*>(b);
+    const int common = std::min(lengthA, lengthB);
+    for (int i = 0; i < common; ++i) {
+        const unsigned char l = left[i];
+        const unsigned char r = right[i];
+        if (l >= 0x80 || r >= 0x80) {
+            // Outside ASCII: fold both texts with Unicode case folding.
+            return QString::fromUtf8(reinterpret_cast<const char*>(left), lengthA)
+                .compare(QString::fromUtf8(reinterpret_cast<const char*>(right), lengthB),
+                         Qt::CaseInsensitive);
+        }
+        const int fl = (l >= 'A' && l <= 'Z') ? l + 32 : l;
+        const int fr = (r >= 'A' && r <= 'Z') ? r + 32 : r;
+        if (fl != fr)
+            return fl - fr;
+    }
+    return lengthA - lengthB;
 }
 
 Error fileNotFound(const QString& path)
@@ -33,7 +52,10 @@ Database::Database(std::shared_ptr<Connection> c, QString path)
 {
 }
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 std::shared_ptr<Connection> Database::connect(const QString& path, int flags)
 {
@@ -44,7 +66,8 @@ std::shared_ptr<Connection> Database::connect(const QString& path, int flags)
         throw c->lastError(rc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
-    sqlite3_create_collation16(db, u"NOCASE", SQLITE_UTF16_ALIGNED, nullptr, compareIgnoringCase);
+    // Registered for UTF-8, the data file's own encoding, so it takes the built-in's place.
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, compareIgnoringCase);
     c->prepare("PRAGMA foreign_keys = ON").run();
     return c;
 }
@@ -98,7 +121,10 @@ void Database::close()
         connection_->close();
 }
 
-bool Database::isOpen() const { return connection_ && connection_->isOpen(); }
+bool Database::isOpen() const
+{
+    return connection_ && connection_->isOpen();
+}
 
 int Database::execute(const QString& sql, const QVariantList& values)
 {
@@ -143,7 +169,10 @@ std::unique_ptr<Recordset> Database::openQuery(const QString& sql, const QVarian
     return Recordset::snapshot(connection_, sql, values);
 }
 
-Database::Transaction::Transaction(Database& db) : db_(db) { db_.execute("SAVEPOINT examora"); }
+Database::Transaction::Transaction(Database& db) : db_(db)
+{
+    db_.execute("SAVEPOINT examora");
+}
 
 Database::Transaction::~Transaction()
 {

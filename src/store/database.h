@@ -6,12 +6,14 @@
 #include <QVariantList>
 #include <memory>
 
-namespace examora {
+namespace examora
+{
 
 class Connection;
 
 // The open data file: the program-wide handle `store`.
-class Database {
+class Database
+{
 public:
     ~Database();
     Database(const Database&) = delete;
@@ -44,7 +46,8 @@ public:
     std::unique_ptr<Recordset> openQuery(const QString& sql, const QVariantList& values = {});
 
     // Groups several changes into one; rolled back unless committed. Nests.
-    class Transaction {
+    class Transaction
+    {
     public:
         explicit Transaction(Database& db);
         ~Transaction();

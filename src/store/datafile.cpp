@@ -4,9 +4,11 @@
 
 #include <QDateTime>
 
-namespace examora {
+namespace examora
+{
 
-namespace {
+namespace
+{
 
 struct SampleQuestion {
     const char* question;
@@ -17,13 +19,19 @@ struct SampleQuestion {
 };
 
 const SampleQuestion kSamples[] = {
-    {"A question bank keeps its questions in categories.", "TF", "A",
+    {"A question bank keeps its questions in categories.",
+     "TF",
+     "A",
      {"True", "False", "", "", ""},
      "Every question belongs to one category, shown in the main window."},
-    {"Which button of the main window opens the questions of the shown category?", "MC", "B",
+    {"Which button of the main window opens the questions of the shown category?",
+     "MC",
+     "B",
      {"Print Test", "Edit Questions", "Create Examlet", "View Help File", ""},
      "Edit Questions opens the question editor on the category shown in the main window."},
-    {"Which outputs can be made from the question bank?", "MA", "ABC",
+    {"Which outputs can be made from the question bank?",
+     "MA",
+     "ABC",
      {"A printed test with its answer key", "A self-grading practice quiz page",
       "A server exam page that records results", "A spreadsheet of grades", ""},
      "The printed test, the practice quiz and the server exam are the three outputs."},
@@ -67,7 +75,8 @@ void createDataFile(const QString& path, const QString& engineText, bool withSam
         questions->setValue("ANSWER", answer);
         for (int i = 0; i < 5; ++i) {
             const QChar letter(u'A' + i);
-            questions->setValue(QStringLiteral("RESPONSE") + letter, QString::fromUtf8(q.responses[i]));
+            questions->setValue(QStringLiteral("RESPONSE") + letter,
+                                QString::fromUtf8(q.responses[i]));
             questions->setValue(QStringLiteral("CHECK_") + letter, answer.contains(letter) ? 1 : 0);
         }
         questions->setValue("EXPLANATION", QString::fromUtf8(q.explanation));

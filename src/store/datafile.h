@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace examora {
+namespace examora
+{
 
 // Writes a new data file at `path` (which must not exist yet): every table, the server engine
 // text as the one row of `script`, and (unless told otherwise) a small sample category with one

@@ -1,6 +1,7 @@
 #include "store/error.h"
 
-namespace examora {
+namespace examora
+{
 
 Error::Error(int number, QString description, QString source)
     : number_(number), description_(std::move(description)), source_(std::move(source)),

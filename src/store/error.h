@@ -4,10 +4,12 @@
 #include <exception>
 #include <string>
 
-namespace examora {
+namespace examora
+{
 
 // Error numbers the program tells apart; the rest only reach the user as text.
-namespace errnum {
+namespace errnum
+{
 constexpr int InvalidUseOfNull = 94;     // a column without a value read as text
 constexpr int NoCurrentRecord = 3021;    // a cursor without a current row
 constexpr int DataTypeConversion = 3421; // a value that does not fit its column
@@ -23,13 +25,14 @@ constexpr int RelatedRecordRequired = 3201;
 constexpr int DiskError = 3043;
 constexpr int DiskFull = 3026;
 constexpr int Locked = 3260;
-constexpr int Reserved = 3000;           // any other store failure, described by the engine
-constexpr int FileError = 75;            // a file step that failed (delete, rename, write)
+constexpr int Reserved = 3000; // any other store failure, described by the engine
+constexpr int FileError = 75;  // a file step that failed (delete, rename, write)
 } // namespace errnum
 
 // An error with a number, a description and the part of the program it came from, as the
 // message boxes show them.
-class Error : public std::exception {
+class Error : public std::exception
+{
 public:
     Error(int number, QString description, QString source = QStringLiteral("Examora"));
 

@@ -4,7 +4,8 @@
 #include "store/error.h"
 #include "store/value.h"
 
-namespace examora {
+namespace examora
+{
 
 Recordset::~Recordset() = default;
 
@@ -15,7 +16,8 @@ std::unique_ptr<Recordset> Recordset::keyset(std::shared_ptr<Connection> c, cons
     rs->connection_ = std::move(c);
     rs->table_ = table;
     {
-        auto columns = rs->connection_->prepare("SELECT * FROM " + table->name + " WHERE rowid = ?");
+        auto columns =
+            rs->connection_->prepare("SELECT * FROM " + table->name + " WHERE rowid = ?");
         for (int i = 0; i < columns.columnCount(); ++i) {
             rs->names_ << columns.columnName(i);
             const int at = table->indexOf(rs->names_.last());
@@ -74,7 +76,10 @@ bool Recordset::eof() const
     return n == 0 || pos_ >= n;
 }
 
-bool Recordset::bof() const { return recordCount() == 0 || pos_ < 0; }
+bool Recordset::bof() const
+{
+    return recordCount() == 0 || pos_ < 0;
+}
 
 bool Recordset::hasCurrent() const
 {
@@ -150,7 +155,10 @@ void Recordset::movePrevious()
     --pos_;
 }
 
-QStringList Recordset::columnNames() const { return names_; }
+QStringList Recordset::columnNames() const
+{
+    return names_;
+}
 
 int Recordset::columnIndex(const QString& name) const
 {
@@ -184,7 +192,10 @@ const QVector<QVariant>& Recordset::currentRow() const
     return cache_;
 }
 
-QVariant Recordset::value(const QString& column) const { return value(columnIndex(column)); }
+QVariant Recordset::value(const QString& column) const
+{
+    return value(columnIndex(column));
+}
 
 QVariant Recordset::value(int position) const
 {
@@ -199,7 +210,8 @@ QVariant Recordset::value(int position) const
 void Recordset::edit()
 {
     if (!table_)
-        throw Error(errnum::ReadOnly, QStringLiteral("Cannot update.  Database or object is read-only."));
+        throw Error(errnum::ReadOnly,
+                    QStringLiteral("Cannot update.  Database or object is read-only."));
     requireCurrent();
     buffer_ = currentRow();
     dirty_ = QVector<bool>(names_.size(), false);
@@ -210,7 +222,8 @@ void Recordset::addNew()
 {
     checkOpen();
     if (!table_)
-        throw Error(errnum::ReadOnly, QStringLiteral("Cannot update.  Database or object is read-only."));
+        throw Error(errnum::ReadOnly,
+                    QStringLiteral("Cannot update.  Database or object is read-only."));
     buffer_ = QVector<QVariant>(names_.size());
     dirty_ = QVector<bool>(names_.size(), false);
     mode_ = Mode::Add;
@@ -279,12 +292,16 @@ void Recordset::update()
     leaveEdit();
 }
 
-void Recordset::cancelUpdate() { leaveEdit(); }
+void Recordset::cancelUpdate()
+{
+    leaveEdit();
+}
 
 void Recordset::remove()
 {
     if (!table_)
-        throw Error(errnum::ReadOnly, QStringLiteral("Cannot update.  Database or object is read-only."));
+        throw Error(errnum::ReadOnly,
+                    QStringLiteral("Cannot update.  Database or object is read-only."));
     requireCurrent();
     leaveEdit();
     auto stmt = connection_->prepare("DELETE FROM " + table_->name + " WHERE rowid = ?");

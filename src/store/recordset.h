@@ -9,7 +9,8 @@
 #include <memory>
 #include <vector>
 
-namespace examora {
+namespace examora
+{
 
 class Connection;
 
@@ -17,7 +18,8 @@ class Connection;
 // the row ids of its rows from the moment it opens and reads a row's values only when it is
 // visited, so its order is stable, its count exact at once, and rows added through it come last.
 // Moving, reading, editing or deleting without a current row throws 3021.
-class Recordset {
+class Recordset
+{
 public:
     ~Recordset();
     Recordset(const Recordset&) = delete;
@@ -71,9 +73,9 @@ private:
     QStringList names_;
     std::vector<const ColumnDef*> defs_;
 
-    std::vector<qint64> ids_;                 // updatable: the row ids, in cursor order
-    std::vector<QVector<QVariant>> rows_;     // read-only: the rows themselves
-    qsizetype pos_ = -1;                      // -1 before the first row, size() after the last
+    std::vector<qint64> ids_;             // updatable: the row ids, in cursor order
+    std::vector<QVector<QVariant>> rows_; // read-only: the rows themselves
+    qsizetype pos_ = -1;                  // -1 before the first row, size() after the last
     bool currentDeleted_ = false;
     bool closed_ = false;
 

@@ -1,21 +1,32 @@
 #include "store/schema.h"
 
-namespace examora {
+namespace examora
+{
 
-namespace {
+namespace
+{
 
-ColumnDef text(const char* name, int size) { return {QString::fromLatin1(name), ColumnType::Text, size}; }
-ColumnDef memo(const char* name) { return {QString::fromLatin1(name), ColumnType::Memo}; }
-ColumnDef integer(const char* name) { return {QString::fromLatin1(name), ColumnType::Integer}; }
+ColumnDef text(const char* name, int size)
+{
+    return {QString::fromLatin1(name), ColumnType::Text, size};
+}
+ColumnDef memo(const char* name)
+{
+    return {QString::fromLatin1(name), ColumnType::Memo};
+}
+ColumnDef integer(const char* name)
+{
+    return {QString::fromLatin1(name), ColumnType::Integer};
+}
 
 // The fifteen columns that a question keeps in the scratch tables too.
 std::vector<ColumnDef> questionContent()
 {
-    return {memo("QUESTION"),  text("ANSWER", 5),        memo("RESPONSEA"),
-            memo("RESPONSEB"), memo("RESPONSEC"),        memo("RESPONSED"),
-            memo("RESPONSEE"), memo("EXPLANATION"),      {"CAT_KEY", ColumnType::Long},
-            text("QUESTION_TYPE", 2), integer("CHECK_A"), integer("CHECK_B"),
-            integer("CHECK_C"), integer("CHECK_D"),      integer("CHECK_E")};
+    return {memo("QUESTION"),         text("ANSWER", 5),   memo("RESPONSEA"),
+            memo("RESPONSEB"),        memo("RESPONSEC"),   memo("RESPONSED"),
+            memo("RESPONSEE"),        memo("EXPLANATION"), {"CAT_KEY", ColumnType::Long},
+            text("QUESTION_TYPE", 2), integer("CHECK_A"),  integer("CHECK_B"),
+            integer("CHECK_C"),       integer("CHECK_D"),  integer("CHECK_E")};
 }
 
 std::vector<TableDef> makeTables()

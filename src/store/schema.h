@@ -5,7 +5,8 @@
 #include <QStringView>
 #include <vector>
 
-namespace examora {
+namespace examora
+{
 
 // How a column stores its values. Texts compare without regard to letter case; 16-bit integers
 // keep the flags, booleans the question-type buttons, and date-times keep milliseconds.

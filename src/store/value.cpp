@@ -2,11 +2,16 @@
 
 #include "store/error.h"
 
-namespace examora {
+namespace examora
+{
 
-namespace {
+namespace
+{
 
-bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool isNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
 
 qlonglong toWhole(const QVariant& value)
 {
@@ -181,9 +186,15 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-bool isBlank(const QString& text) { return trimBlanks(text).isEmpty(); }
+bool isBlank(const QString& text)
+{
+    return trimBlanks(text).isEmpty();
+}
 
-bool isBlank(const QVariant& value) { return isNull(value) || isBlank(value.toString()); }
+bool isBlank(const QVariant& value)
+{
+    return isNull(value) || isBlank(value.toString());
+}
 
 bool equalsText(const QVariant& value, const QString& text)
 {

@@ -5,7 +5,8 @@
 #include <QDateTime>
 #include <QVariant>
 
-namespace examora {
+namespace examora
+{
 
 // The form in which MODIFIED and every date-time is stored: sortable, to the millisecond.
 inline constexpr const char* kStoredDateTimeFormat = "yyyy-MM-dd HH:mm:ss.zzz";

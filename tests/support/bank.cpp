@@ -4,7 +4,8 @@
 #include "store/datafile.h"
 #include "store/recordset.h"
 
-namespace examora::test {
+namespace examora::test
+{
 
 QString makeDataFile(const QString& folder, const QString& engineText)
 {
@@ -13,7 +14,10 @@ QString makeDataFile(const QString& folder, const QString& engineText)
     return path;
 }
 
-std::unique_ptr<Database> openBank(const QString& folder) { return Database::open(storePath(folder)); }
+std::unique_ptr<Database> openBank(const QString& folder)
+{
+    return Database::open(storePath(folder));
+}
 
 int addCategory(Database& db, const QString& name, const QString& title, const QString& author,
                 const QString& course)
@@ -37,9 +41,10 @@ QVariantMap questionRow(const QString& text, const QString& type, const QString&
     for (int i = 0; i < 5; ++i) {
         const QChar letter(u'A' + i);
         const bool trueFalse = type == "TF";
-        row[QStringLiteral("RESPONSE") + letter] =
-            trueFalse ? (i == 0 ? QStringLiteral("True") : i == 1 ? QStringLiteral("False") : QString())
-                      : QStringLiteral("Response ") + letter;
+        row[QStringLiteral("RESPONSE") + letter] = trueFalse ? (i == 0   ? QStringLiteral("True")
+                                                                : i == 1 ? QStringLiteral("False")
+                                                                         : QString())
+                                                             : QStringLiteral("Response ") + letter;
         row[QStringLiteral("CHECK_") + letter] = answer.contains(letter) ? 1 : 0;
     }
     row["EXPLANATION"] = QStringLiteral("Because.");
@@ -76,6 +81,9 @@ QStringList columnOf(Database& db, const QString& sql, const QString& column)
     return values;
 }
 
-int countOf(Database& db, const QString& sql) { return db.openQuery(sql)->recordCount(); }
+int countOf(Database& db, const QString& sql)
+{
+    return db.openQuery(sql)->recordCount();
+}
 
 } // namespace examora::test

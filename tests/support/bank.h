@@ -8,10 +8,12 @@
 #include <QVariantMap>
 #include <memory>
 
-namespace examora::test {
+namespace examora::test
+{
 
 // Writes a data file without the sample category into `folder` and returns its path.
-QString makeDataFile(const QString& folder, const QString& engineText = QStringLiteral("' engine\r\n"));
+QString makeDataFile(const QString& folder,
+                     const QString& engineText = QStringLiteral("' engine\r\n"));
 
 // Opens the data file of `folder`.
 std::unique_ptr<Database> openBank(const QString& folder);
@@ -26,7 +28,8 @@ QVariantMap questionRow(const QString& text, const QString& type = QStringLitera
 
 // Adds a row to QUESTIONS (or to any table with those columns) under category `key`; columns
 // mapped to a null QVariant are left without a value.
-void addQuestion(Database& db, int key, const QVariantMap& row, const QString& table = QStringLiteral("QUESTIONS"));
+void addQuestion(Database& db, int key, const QVariantMap& row,
+                 const QString& table = QStringLiteral("QUESTIONS"));
 
 // A column of every row of a table or query, in cursor order.
 QStringList columnOf(Database& db, const QString& sql, const QString& column);

@@ -5,7 +5,8 @@
 #include <QWidget>
 #include <functional>
 
-namespace examora::test {
+namespace examora::test
+{
 
 // Runs `act` on the next modal window once it is shown (for a window that a click opens with
 // exec()); gives up after a few seconds so a test cannot hang.

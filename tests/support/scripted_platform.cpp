@@ -3,7 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace examora::test {
+namespace examora::test
+{
 
 MessageAnswer ScriptedPrompt::show(const QString& text, const QString& caption, MessageIcon icon,
                                    MessageButtons buttons)
@@ -20,7 +21,10 @@ SaveAsChoice ScriptedSaveAs::chooseSaveAs(const QString& filter)
     return choices.isEmpty() ? SaveAsChoice{} : choices.takeFirst();
 }
 
-void ScriptedSaveAs::choose(const QString& path) { choices.append({path, QFileInfo(path).fileName()}); }
+void ScriptedSaveAs::choose(const QString& path)
+{
+    choices.append({path, QFileInfo(path).fileName()});
+}
 
 void RecordingPrinter::printFile(const QString& path, const PrintSettings& settings)
 {

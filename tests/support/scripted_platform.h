@@ -11,7 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-namespace examora::test {
+namespace examora::test
+{
 
 struct ShownMessage {
     QString text;
@@ -21,7 +22,8 @@ struct ShownMessage {
 };
 
 // Answers boxes from a queue; a Yes/No box with nothing queued is answered No.
-class ScriptedPrompt : public Prompt {
+class ScriptedPrompt : public Prompt
+{
 public:
     MessageAnswer show(const QString& text, const QString& caption, MessageIcon icon,
                        MessageButtons buttons) override;
@@ -32,7 +34,8 @@ public:
 };
 
 // Returns queued choices; with nothing queued the author cancels.
-class ScriptedSaveAs : public SaveAsChooser {
+class ScriptedSaveAs : public SaveAsChooser
+{
 public:
     SaveAsChoice chooseSaveAs(const QString& filter) override;
     // Queues a choice of the full path `path`; its title is the file's name.
@@ -42,7 +45,8 @@ public:
     QList<SaveAsChoice> choices;
 };
 
-class RecordingAddressOpener : public AddressOpener {
+class RecordingAddressOpener : public AddressOpener
+{
 public:
     void openAddress(const QString& address) override { opened << address; }
     QStringList opened;
@@ -54,13 +58,15 @@ struct PrintedFile {
     PrintSettings settings;
 };
 
-class RecordingPrinter : public TextPrinter {
+class RecordingPrinter : public TextPrinter
+{
 public:
     void printFile(const QString& path, const PrintSettings& settings) override;
     QList<PrintedFile> printed;
 };
 
-class MemorySettings : public Settings {
+class MemorySettings : public Settings
+{
 public:
     QString read(const QString& key, const QString& defaultValue) override;
     void write(const QString& key, const QString& value) override;
@@ -68,7 +74,8 @@ public:
     QStringList writes; // "key=value" in the order written
 };
 
-class FixedClock : public Clock {
+class FixedClock : public Clock
+{
 public:
     QDateTime now() override;
     QDateTime time = QDateTime(QDate(2026, 12, 22), QTime(9, 30, 15, 250));
@@ -76,7 +83,8 @@ public:
 };
 
 // Gives queued values; with none queued, 0.
-class ScriptedRandom : public RandomSource {
+class ScriptedRandom : public RandomSource
+{
 public:
     double next() override;
     QList<double> values;
