@@ -23,12 +23,17 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace examora {
+namespace examora
+{
 
-namespace {
+namespace
+{
 
 // Places and sizes of the window are kept in twips (1/1440 inch), as the window was drawn.
-int twips(const QWidget* w, int value) { return qRound(value * w->logicalDpiX() / 1440.0); }
+int twips(const QWidget* w, int value)
+{
+    return qRound(value * w->logicalDpiX() / 1440.0);
+}
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QString& tip, int widthTwips)
@@ -76,12 +81,15 @@ FrmQuestion::FrmQuestion(Platform& platform, Database& store, QWidget* parent)
     buildMenus();
 }
 
-FrmQuestion::~FrmQuestion() { Form_Unload(); }
+FrmQuestion::~FrmQuestion()
+{
+    Form_Unload();
+}
 
 void FrmQuestion::buildWindow()
 {
-    Frame3_ = makeFrame(this, "Frame3", tr("Question"), tr("The QUESTION field is required."),
-                        "#c00000");
+    Frame3_ =
+        makeFrame(this, "Frame3", tr("Question"), tr("The QUESTION field is required."), "#c00000");
     txtQuestion_ =
         makeBox(Frame3_, "txtQuestion",
                 tr("The QUESTION field is required, and contains your quiz question."), 6495);
@@ -187,14 +195,18 @@ void FrmQuestion::buildWindow()
     cmdSave_->hide();
     cmdCancel_->hide();
 
-    connect(cmdFirst_, &QPushButton::clicked, this, [this] { guarded([this] { cmdFirst_Click(); }); });
+    connect(cmdFirst_, &QPushButton::clicked, this,
+            [this] { guarded([this] { cmdFirst_Click(); }); });
     connect(cmdPrevious_, &QPushButton::clicked, this,
             [this] { guarded([this] { cmdPrevious_Click(); }); });
-    connect(cmdNext_, &QPushButton::clicked, this, [this] { guarded([this] { cmdNext_Click(); }); });
-    connect(cmdLast_, &QPushButton::clicked, this, [this] { guarded([this] { cmdLast_Click(); }); });
+    connect(cmdNext_, &QPushButton::clicked, this,
+            [this] { guarded([this] { cmdNext_Click(); }); });
+    connect(cmdLast_, &QPushButton::clicked, this,
+            [this] { guarded([this] { cmdLast_Click(); }); });
     connect(cmdOk_, &QPushButton::clicked, this, [this] { guarded([this] { cmdOk_Click(); }); });
     connect(cmdAdd_, &QPushButton::clicked, this, [this] { guarded([this] { cmdAdd_Click(); }); });
-    connect(cmdSave_, &QPushButton::clicked, this, [this] { guarded([this] { cmdSave_Click(); }); });
+    connect(cmdSave_, &QPushButton::clicked, this,
+            [this] { guarded([this] { cmdSave_Click(); }); });
     connect(cmdCancel_, &QPushButton::clicked, this,
             [this] { guarded([this] { cmdCancel_Click(); }); });
     connect(cmdDelete_, &QPushButton::clicked, this,

@@ -15,7 +15,8 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 
-namespace examora {
+namespace examora
+{
 
 class Database;
 class Error;
@@ -26,7 +27,8 @@ struct Platform;
 // The question editor: the questions of one category, one at a time in MODIFIED order. A shown
 // question is edited in place and written back when the author leaves it; a new one is checked
 // and appended by Save. The window closes only through its OK button.
-class FrmQuestion : public QDialog {
+class FrmQuestion : public QDialog
+{
     Q_OBJECT
 public:
     FrmQuestion(Platform& platform, Database& store, QWidget* parent = nullptr);

@@ -18,10 +18,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace examora {
+namespace examora
+{
 
-namespace {
-
+namespace
+{
 
 // TFClear as the type buttons read it; a setting that is no number counts as 0.
 int tfClearSetting(Settings& settings)
@@ -53,9 +54,18 @@ void FrmQuestion::setOption(QRadioButton* option, bool selected)
     typeGroup_->setExclusive(true);
 }
 
-void FrmQuestion::optTFalse_Click() { optionChosen(QStringLiteral("TF")); }
-void FrmQuestion::optMChoice_Click() { optionChosen(QStringLiteral("MC")); }
-void FrmQuestion::optMAnswer_Click() { optionChosen(QStringLiteral("MA")); }
+void FrmQuestion::optTFalse_Click()
+{
+    optionChosen(QStringLiteral("TF"));
+}
+void FrmQuestion::optMChoice_Click()
+{
+    optionChosen(QStringLiteral("MC"));
+}
+void FrmQuestion::optMAnswer_Click()
+{
+    optionChosen(QStringLiteral("MA"));
+}
 
 void FrmQuestion::optionChosen(const QString& code)
 {
@@ -256,7 +266,8 @@ void FrmQuestion::up_record()
     step([&] { set.setValue("ANSWER", letters); });
     for (int i = 0; i < 5; ++i)
         step([&] {
-            set.setValue(QString::fromLatin1(kResponseColumns[i]), cleaned(txtResponse_[size_t(i)]));
+            set.setValue(QString::fromLatin1(kResponseColumns[i]),
+                         cleaned(txtResponse_[size_t(i)]));
         });
     step([&] { set.setValue("EXPLANATION", cleaned(txtExplanation_)); });
     step([&] {

@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace examora {
+namespace examora
+{
 
 void FrmQuestion::cmdAdd_Click()
 {
@@ -86,8 +87,7 @@ void FrmQuestion::cmdSave_Click()
                              txtResponse_[size_t(i)]->text());
             }))
             return;
-    if (!step([&] { set.setValue("EXPLANATION", txtExplanation_->text()); }) ||
-        !step([&] {
+    if (!step([&] { set.setValue("EXPLANATION", txtExplanation_->text()); }) || !step([&] {
             set.setValue("CAT_KEY", platform_.settings.read(QStringLiteral("Counter"), QString()));
         }) ||
         !step([&] { set.setValue("QUESTION_TYPE", type_code_); }))

@@ -8,7 +8,8 @@
 #include "store/database.h"
 #include "store/recordset.h"
 
-namespace examora {
+namespace examora
+{
 
 void FrmQuestion::mnuCount_Click()
 {

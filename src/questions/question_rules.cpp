@@ -1,6 +1,7 @@
 #include "questions/question_rules.h"
 
-namespace examora {
+namespace examora
+{
 
 QString withoutLineBreaks(const QString& text)
 {

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace examora {
+namespace examora
+{
 
 // The columns of the five responses and of their correct-answer flags, A to E.
 inline constexpr const char* kResponseColumns[5] = {"RESPONSEA", "RESPONSEB", "RESPONSEC",

@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
-namespace examora::test {
+namespace examora::test
+{
 
 EditorFixture::EditorFixture()
 {
@@ -87,7 +88,10 @@ void EditorFixture::type(const char* name, const QString& keys) const
     }
 }
 
-void EditorFixture::trigger(const char* name) const { action(name)->trigger(); }
+void EditorFixture::trigger(const char* name) const
+{
+    action(name)->trigger();
+}
 
 QStringList EditorFixture::stored(const QString& column, int category) const
 {

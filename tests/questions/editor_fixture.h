@@ -16,7 +16,8 @@
 #include <QRadioButton>
 #include <memory>
 
-namespace examora::test {
+namespace examora::test
+{
 
 struct EditorFixture {
     EditorFixture();

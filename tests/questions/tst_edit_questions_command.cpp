@@ -15,7 +15,8 @@
 using namespace examora;
 using namespace examora::test;
 
-class EditQuestionsCommand : public QObject {
+class EditQuestionsCommand : public QObject
+{
     Q_OBJECT
 private slots:
     void opens_the_editor_on_the_shown_category_data();
@@ -28,9 +29,12 @@ void EditQuestionsCommand::opens_the_editor_on_the_shown_category_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("question");
-    QTest::newRow("first category, empty") << 0 << "" << "Examora Questions - [Biology]" << "";
-    QTest::newRow("second, name edited in the box")
-        << 1 << " (renamed)" << "Examora Questions - [Chemistry (renamed)]" << "Atoms?";
+    QTest::newRow("first category, empty") << 0 << ""
+                                           << "Examora Questions - [Biology]"
+                                           << "";
+    QTest::newRow("second, name edited in the box") << 1 << " (renamed)"
+                                                    << "Examora Questions - [Chemistry (renamed)]"
+                                                    << "Atoms?";
 }
 
 void EditQuestionsCommand::opens_the_editor_on_the_shown_category()

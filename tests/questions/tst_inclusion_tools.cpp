@@ -7,7 +7,8 @@
 using namespace examora;
 using namespace examora::test;
 
-namespace {
+namespace
+{
 
 // Questions "Bn" in Biology and "Cn" in Chemistry, the first `selected` of each selected.
 int fill(EditorFixture& f, int biology, int biologySelected, int chemistry, int chemistrySelected)
@@ -37,7 +38,8 @@ QString countMessage(int category, int all)
 
 } // namespace
 
-class InclusionTools : public QObject {
+class InclusionTools : public QObject
+{
     Q_OBJECT
 private slots:
     void count_message_data();
@@ -121,9 +123,12 @@ void InclusionTools::unselect_data()
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QString>("biologyMarks");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("answered Yes") << 3 << true << "0 0 0" << "B2";
-    QTest::newRow("answered No") << 3 << false << "1 1 1" << "Unsaved edit";
-    QTest::newRow("Yes with nothing marked") << 0 << true << "0 0 0" << "B2";
+    QTest::newRow("answered Yes") << 3 << true << "0 0 0"
+                                  << "B2";
+    QTest::newRow("answered No") << 3 << false << "1 1 1"
+                                 << "Unsaved edit";
+    QTest::newRow("Yes with nothing marked") << 0 << true << "0 0 0"
+                                             << "B2";
 }
 
 void InclusionTools::unselect()

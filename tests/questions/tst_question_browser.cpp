@@ -8,7 +8,8 @@
 using namespace examora;
 using namespace examora::test;
 
-class QuestionBrowser : public QObject {
+class QuestionBrowser : public QObject
+{
     Q_OBJECT
 private slots:
     void opening_data();
@@ -110,9 +111,15 @@ void QuestionBrowser::shows_stored_question_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<bool>("responsesCtoE");
-    QTest::newRow("true/false") << "TF" << "B" << "optTFalse" << false;
-    QTest::newRow("multiple choice") << "MC" << "C" << "optMChoice" << true;
-    QTest::newRow("multiple answer") << "MA" << "AE" << "optMAnswer" << true;
+    QTest::newRow("true/false") << "TF"
+                                << "B"
+                                << "optTFalse" << false;
+    QTest::newRow("multiple choice") << "MC"
+                                     << "C"
+                                     << "optMChoice" << true;
+    QTest::newRow("multiple answer") << "MA"
+                                     << "AE"
+                                     << "optMAnswer" << true;
 }
 
 void QuestionBrowser::shows_stored_question()
@@ -182,8 +189,8 @@ void QuestionBrowser::navigation_data()
     QTest::newRow("next") << QStringList{"cmdNext"} << 2 << true << true;
     QTest::newRow("last") << QStringList{"cmdLast"} << 4 << true << false;
     QTest::newRow("last, previous") << QStringList{"cmdLast", "cmdPrevious"} << 3 << true << true;
-    QTest::newRow("next, next, first") << QStringList{"cmdNext", "cmdNext", "cmdFirst"} << 1
-                                       << false << true;
+    QTest::newRow("next, next, first")
+        << QStringList{"cmdNext", "cmdNext", "cmdFirst"} << 1 << false << true;
     QTest::newRow("next to the end")
         << QStringList{"cmdNext", "cmdNext", "cmdNext"} << 4 << true << false;
 }

@@ -8,7 +8,8 @@
 using namespace examora;
 using namespace examora::test;
 
-class QuestionDeleting : public QObject {
+class QuestionDeleting : public QObject
+{
     Q_OBJECT
 private slots:
     void deleting_data();
@@ -22,10 +23,18 @@ void QuestionDeleting::deleting_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("left");
-    QTest::newRow("the only question") << 1 << 1 << "No Questions Found!" << "" << "";
-    QTest::newRow("the third of five") << 5 << 3 << "Question 1" << "Q1" << "Q4 Q5 Q1 Q2";
-    QTest::newRow("the last of two") << 2 << 2 << "Question 1" << "Q1" << "Q1";
-    QTest::newRow("the first of three") << 3 << 1 << "Question 1" << "Q2" << "Q2 Q3";
+    QTest::newRow("the only question") << 1 << 1 << "No Questions Found!"
+                                       << ""
+                                       << "";
+    QTest::newRow("the third of five") << 5 << 3 << "Question 1"
+                                       << "Q1"
+                                       << "Q4 Q5 Q1 Q2";
+    QTest::newRow("the last of two") << 2 << 2 << "Question 1"
+                                     << "Q1"
+                                     << "Q1";
+    QTest::newRow("the first of three") << 3 << 1 << "Question 1"
+                                        << "Q2"
+                                        << "Q2 Q3";
 }
 
 void QuestionDeleting::deleting()

@@ -9,7 +9,8 @@
 using namespace examora;
 using namespace examora::test;
 
-namespace {
+namespace
+{
 
 // A new question as the author enters it.
 struct Entry {
@@ -35,7 +36,8 @@ void enter(const EditorFixture& f, const Entry& entry)
 
 Q_DECLARE_METATYPE(Entry)
 
-class QuestionSaving : public QObject {
+class QuestionSaving : public QObject
+{
     Q_OBJECT
 private slots:
     void add_enters_adding_state_data();
@@ -75,15 +77,15 @@ void QuestionSaving::add_enters_adding_state()
     if (questions)
         QCOMPARE(f.stored("QUESTION").last(), QStringLiteral("Q1 changed before Add"));
     QCOMPARE(f.label(), QString());
-    for (const char* name : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast", "cmdAdd",
-                             "cmdDelete", "cmdOk"})
+    for (const char* name :
+         {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast", "cmdAdd", "cmdDelete", "cmdOk"})
         QVERIFY2(!f.button(name)->isEnabled(), name);
     QVERIFY(!f.action("mnuUnselect")->isEnabled());
     QVERIFY(f.action("mnuCount")->isEnabled());
     QVERIFY(f.button("cmdSave")->isVisible());
     QVERIFY(f.button("cmdCancel")->isVisible());
-    for (const char* name : {"txtQuestion", "txtRA", "txtRB", "txtRC", "txtRD", "txtRE",
-                             "txtExplanation"}) {
+    for (const char* name :
+         {"txtQuestion", "txtRA", "txtRB", "txtRC", "txtRD", "txtRE", "txtExplanation"}) {
         QVERIFY2(f.box(name)->isEnabled(), name);
         QCOMPARE(f.box(name)->text(), QString());
     }
@@ -115,26 +117,29 @@ void QuestionSaving::save_refusals_in_order_data()
     spaces.ticks = {"chkRA"};
     spaces.question = "   ";
     spaces.responseA = spaces.responseB = QString();
-    QTest::newRow("question of spaces") << spaces << "You must enter a question!" << "txtQuestion";
+    QTest::newRow("question of spaces") << spaces << "You must enter a question!"
+                                        << "txtQuestion";
     Entry noA;
     noA.ticks = {"chkRB"};
     noA.responseA = QString();
     noA.responseB = QString();
-    QTest::newRow("response A empty")
-        << noA << "You must enter at least two possible answers!" << "txtRA";
+    QTest::newRow("response A empty") << noA << "You must enter at least two possible answers!"
+                                      << "txtRA";
     Entry blankB;
     blankB.ticks = {"chkRA"};
     blankB.responseB = "  ";
     QTest::newRow("response B of spaces")
-        << blankB << "You must enter at lease two possible answers!" << "txtRB";
+        << blankB << "You must enter at lease two possible answers!"
+        << "txtRB";
     Entry noType;
     noType.ticks = {"chkRA", "chkRB"};
     noType.type = nullptr;
-    QTest::newRow("no type") << noType << "You must enter a question type" << "";
+    QTest::newRow("no type") << noType << "You must enter a question type"
+                             << "";
     Entry twoMC;
     twoMC.ticks = {"chkRB", "chkRD"};
-    QTest::newRow("MC with B and D")
-        << twoMC << "You can only select one answer as being correct!" << "";
+    QTest::newRow("MC with B and D") << twoMC << "You can only select one answer as being correct!"
+                                     << "";
     Entry twoTF;
     twoTF.ticks = {"chkRA", "chkRB"};
     twoTF.type = "optTFalse";
@@ -182,13 +187,16 @@ void QuestionSaving::saved_question_data()
     QTest::addColumn<bool>("include");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("typeCode");
-    QTest::newRow("MA with B and D") << "optMAnswer" << QStringList{"chkRB", "chkRD"} << true
-                                     << "BD" << "MA";
+    QTest::newRow("MA with B and D")
+        << "optMAnswer" << QStringList{"chkRB", "chkRD"} << true << "BD"
+        << "MA";
     QTest::newRow("MA with D and B ticked in that order")
-        << "optMAnswer" << QStringList{"chkRD", "chkRB"} << true << "BD" << "MA";
-    QTest::newRow("MC with E, not selected")
-        << "optMChoice" << QStringList{"chkRE"} << false << "E" << "MC";
-    QTest::newRow("TF with B") << "optTFalse" << QStringList{"chkRB"} << true << "B" << "TF";
+        << "optMAnswer" << QStringList{"chkRD", "chkRB"} << true << "BD"
+        << "MA";
+    QTest::newRow("MC with E, not selected") << "optMChoice" << QStringList{"chkRE"} << false << "E"
+                                             << "MC";
+    QTest::newRow("TF with B") << "optTFalse" << QStringList{"chkRB"} << true << "B"
+                               << "TF";
 }
 
 void QuestionSaving::saved_question()
@@ -218,7 +226,8 @@ void QuestionSaving::saved_question()
     QCOMPARE(rs->value("ANSWER").toString(), answer);
     QCOMPARE(rs->value("QUESTION_TYPE").toString(), typeCode);
     for (QChar letter : QStringLiteral("ABCDE"))
-        QCOMPARE(rs->value(QStringLiteral("CHECK_") + letter).toInt(), answer.contains(letter) ? 1 : 0);
+        QCOMPARE(rs->value(QStringLiteral("CHECK_") + letter).toInt(),
+                 answer.contains(letter) ? 1 : 0);
     QCOMPARE(rs->value("INCLUDE").toString(), include ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(rs->value("opttfalse").toBool(), typeCode == "TF");
     QCOMPARE(rs->value("optmchoice").toBool(), typeCode == "MC");

@@ -16,7 +16,8 @@
 using namespace examora;
 using namespace examora::test;
 
-class QuestionWindow : public QObject {
+class QuestionWindow : public QObject
+{
     Q_OBJECT
 private slots:
     void controls_data();
@@ -89,8 +90,8 @@ void QuestionWindow::text_boxes_take_2000_characters()
 {
     EditorFixture f;
     f.open();
-    for (const char* name : {"txtQuestion", "txtRA", "txtRB", "txtRC", "txtRD", "txtRE",
-                             "txtExplanation"}) {
+    for (const char* name :
+         {"txtQuestion", "txtRA", "txtRB", "txtRC", "txtRD", "txtRE", "txtExplanation"}) {
         QCOMPARE(f.box(name)->maxLength(), 2000);
         QVERIFY(f.box(name)->isMultiLine());
     }

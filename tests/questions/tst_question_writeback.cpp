@@ -7,7 +7,8 @@
 using namespace examora;
 using namespace examora::test;
 
-class QuestionWriteBack : public QObject {
+class QuestionWriteBack : public QObject
+{
     Q_OBJECT
 private slots:
     void every_way_of_leaving_writes_back_data();
@@ -41,13 +42,15 @@ void QuestionWriteBack::every_way_of_leaving_writes_back()
     f.tick("chkInclude"); // stored 1, now unticked
     f.click(leave.toLatin1().constData());
 
-    auto rs = f.db->openQuery(QStringLiteral("select * from questions where question = 'Q1, edited'"));
+    auto rs =
+        f.db->openQuery(QStringLiteral("select * from questions where question = 'Q1, edited'"));
     QCOMPARE(rs->recordCount(), 1);
     QCOMPARE(rs->value("RESPONSEE").toString(), QStringLiteral("Five"));
     QCOMPARE(rs->value("EXPLANATION").toString(), QStringLiteral("Why"));
     QCOMPARE(rs->value("INCLUDE").toString(), QStringLiteral("0"));
     QCOMPARE(rs->value("CAT_KEY").toInt(), f.key);
-    QCOMPARE(rs->value("MODIFIED").toDateTime(), QDateTime(QDate(2026, 12, 22), QTime(9, 30, 15, 250)));
+    QCOMPARE(rs->value("MODIFIED").toDateTime(),
+             QDateTime(QDate(2026, 12, 22), QTime(9, 30, 15, 250)));
     QVERIFY(f.messages().isEmpty());
 }
 
@@ -59,16 +62,26 @@ void QuestionWriteBack::correct_answers_on_leaving_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("typeAfter");
     QTest::addColumn<QString>("selectedAfter");
-    QTest::newRow("MC with two ticks becomes MA")
-        << "MC" << "A" << QStringList{"chkRC"} << "AC" << "MA" << "optMAnswer";
-    QTest::newRow("TF with both ticks becomes MA")
-        << "TF" << "A" << QStringList{"chkRB"} << "AB" << "MA" << "optMAnswer";
-    QTest::newRow("no tick is written with empty letters")
-        << "MC" << "B" << QStringList{"chkRB"} << "" << "MC" << "optMChoice";
-    QTest::newRow("one tick moved") << "MC" << "A" << QStringList{"chkRA", "chkRE"} << "E" << "MC"
+    QTest::newRow("MC with two ticks becomes MA") << "MC"
+                                                  << "A" << QStringList{"chkRC"} << "AC"
+                                                  << "MA"
+                                                  << "optMAnswer";
+    QTest::newRow("TF with both ticks becomes MA") << "TF"
+                                                   << "A" << QStringList{"chkRB"} << "AB"
+                                                   << "MA"
+                                                   << "optMAnswer";
+    QTest::newRow("no tick is written with empty letters") << "MC"
+                                                           << "B" << QStringList{"chkRB"} << ""
+                                                           << "MC"
+                                                           << "optMChoice";
+    QTest::newRow("one tick moved") << "MC"
+                                    << "A" << QStringList{"chkRA", "chkRE"} << "E"
+                                    << "MC"
                                     << "optMChoice";
-    QTest::newRow("MA keeps letters in order")
-        << "MA" << "E" << QStringList{"chkRB", "chkRD"} << "BDE" << "MA" << "optMAnswer";
+    QTest::newRow("MA keeps letters in order") << "MA"
+                                               << "E" << QStringList{"chkRB", "chkRD"} << "BDE"
+                                               << "MA"
+                                               << "optMAnswer";
 }
 
 void QuestionWriteBack::correct_answers_on_leaving()
@@ -113,13 +126,21 @@ void QuestionWriteBack::line_breaks_become_spaces_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("question") << "txtQuestion" << "QUESTION" << "Line one\nline two"
-                              << "Line one  line two" << "Line one  line two";
-    QTest::newRow("response B") << "txtRB" << "RESPONSEB" << "Yes\n\nindeed"
-                                << "Yes    indeed" << "Yes    indeed";
-    QTest::newRow("explanation, breaks at the ends")
-        << "txtExplanation" << "EXPLANATION" << "\nBecause \n"
-        << "  Because   " << "Because";
+    QTest::newRow("question") << "txtQuestion"
+                              << "QUESTION"
+                              << "Line one\nline two"
+                              << "Line one  line two"
+                              << "Line one  line two";
+    QTest::newRow("response B") << "txtRB"
+                                << "RESPONSEB"
+                                << "Yes\n\nindeed"
+                                << "Yes    indeed"
+                                << "Yes    indeed";
+    QTest::newRow("explanation, breaks at the ends") << "txtExplanation"
+                                                     << "EXPLANATION"
+                                                     << "\nBecause \n"
+                                                     << "  Because   "
+                                                     << "Because";
 }
 
 void QuestionWriteBack::line_breaks_become_spaces()
