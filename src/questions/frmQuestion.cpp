@@ -146,7 +146,6 @@ void FrmQuestion::buildWindow()
         typeGroup_->addButton(o);
         types->addWidget(o);
     }
-    types->addStretch();
 
     Include_ = makeFrame(this, "Include", tr("Select ? ? ?"), QString());
     chkInclude_ = new QCheckBox(tr("Include this question in Examlet."), Include_);
@@ -192,8 +191,13 @@ void FrmQuestion::buildWindow()
     layout->addLayout(navigation, 1, 0);
     layout->addWidget(cmdOk_, 1, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    cmdSave_->hide();
-    cmdCancel_->hide();
+    // Save and Cancel keep their place while hidden, so nothing below them moves.
+    for (QPushButton* b : {cmdSave_, cmdCancel_}) {
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
+        b->hide();
+    }
 
     connect(cmdFirst_, &QPushButton::clicked, this,
             [this] { guarded([this] { cmdFirst_Click(); }); });
