@@ -1,11 +1,16 @@
 #include "questions/open_question_editor.h"
 
+#include "questions/frmQuestion.h"
+
 namespace examora
 {
 
-void open_question_editor(Platform&, Database&, QWidget*)
+void open_question_editor(Platform& platform, Database& store, QWidget* parent)
 {
-    // The question editor comes with its own window; until then the command opens nothing.
+    // Created for this opening and gone when it closes: nothing is kept between openings.
+    FrmQuestion editor(platform, store, parent);
+    editor.Form_Load();
+    editor.exec();
 }
 
 } // namespace examora

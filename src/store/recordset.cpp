@@ -185,7 +185,10 @@ const QVector<QVariant>& Recordset::currentRow() const
     requireCurrent();
     if (!table_)
         return rows_[size_t(pos_)];
-    if (cachePos_ != pos_ || cache_.isEmpty()) {
+    // A statement run on the store (an UPDATE of many rows) may have changed the row since it
+    // was read: any change on the connection makes the cached copy stale.
+    const sqlite3_int64 changes = sqlite3_total_changes64(connection_->handle());
+    if (cachePos_ != pos_ || cache_.isEmpty() || cacheChanges_ != changes) {
         auto stmt = connection_->prepare("SELECT * FROM " + table_->name + " WHERE rowid = ?");
         stmt.bind({QVariant(qlonglong(ids_[size_t(pos_)]))});
         if (!stmt.step())
@@ -196,6 +199,7 @@ const QVector<QVariant>& Recordset::currentRow() const
             row << fromStored(defs_[size_t(i)], stmt.column(i));
         cache_ = std::move(row);
         cachePos_ = pos_;
+        cacheChanges_ = changes;
     }
     return cache_;
 }

@@ -84,6 +84,7 @@ private:
 
     mutable QVector<QVariant> cache_;
     mutable qsizetype cachePos_ = -2;
+    mutable qint64 cacheChanges_ = -1; // the connection's change count when cache_ was read
 
     Mode mode_ = Mode::None;
     QVector<QVariant> buffer_;
