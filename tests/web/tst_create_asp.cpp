@@ -5,6 +5,7 @@
 
 #include "store/error.h"
 #include "web/asp_values.h"
+#include "web/engine_text.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -28,6 +29,8 @@ private slots:
     void withoutMailTheMailLinesAreEmpty();
     void passwordIsStoredAsSaltedHash();
     void engineTextIsCopiedUnchanged();
+    void engineSourceIsStoredWithCrLf();
+    void shippedEngineClosesItsBlockOnlyAtTheEnd();
     void nonAsciiTextIsWrittenAsUtf8();
     void identifier_data();
     void identifier();
@@ -203,6 +206,25 @@ void TestCreateAsp::engineTextIsCopiedUnchanged()
     f.addThreeQuestions();
     const QByteArray page = f.writePage(fixedOptions());
     QVERIFY(page.endsWith(QStringLiteral("\r\n\r\n").toUtf8() + engine.toUtf8() + "\r\n"));
+}
+
+void TestCreateAsp::engineSourceIsStoredWithCrLf()
+{
+    QCOMPARE(engineTextFromSource("\xEF\xBB\xBF"
+                                  "a\nb\r\n\xC3\xBC\n\n"),
+             QStringLiteral("a\r\nb\r\n\u00fc"));
+    QCOMPARE(engineTextFromSource("%>"), QStringLiteral("%>"));
+}
+
+// ASP ends the block at the first "%>" wherever it stands, so the engine may hold only one.
+void TestCreateAsp::shippedEngineClosesItsBlockOnlyAtTheEnd()
+{
+    QFile source(QStringLiteral(EXAMORA_ENGINE_SOURCE));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString engine = engineTextFromSource(source.readAll());
+    QCOMPARE(engine.indexOf(QStringLiteral("%>")), engine.size() - 2);
+    QVERIFY(!engine.contains(QStringLiteral("<%")));
+    QCOMPARE(engine.count(QLatin1Char('\n')), engine.count(QStringLiteral("\r\n")));
 }
 
 void TestCreateAsp::nonAsciiTextIsWrittenAsUtf8()
