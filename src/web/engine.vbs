@@ -320,8 +320,9 @@ Function ExamAppendResult(row)
     ExamAppendResult = Not failed
 End Function
 
-' The whole results file as text ("" when there is none yet).
-Function ExamReadResults()
+' The whole results file as text ("" when there is none yet); failed tells whether it
+' could not be read.
+Function ExamReadResults(failed)
     Dim fs, path, stream
     ExamReadResults = ""
     On Error Resume Next
@@ -333,6 +334,7 @@ Function ExamReadResults()
         If Not stream.AtEndOfStream Then ExamReadResults = stream.ReadAll
         stream.Close
     End If
+    failed = (Err.Number <> 0)
     Err.Clear
     Application.Unlock
 End Function
@@ -442,14 +444,17 @@ Function ExamPasswordMatches(typed)
 End Function
 
 Sub ExamScores()
-    Dim rows, fields, r, k, total, counted, asked, answers
+    Dim rows, fields, r, k, total, counted, asked, answers, text, failed
     If Not ExamPasswordMatches(ExamFormValue("exam_password")) Then
         ExamShowPasswordForm "The password is not correct."
         Exit Sub
     End If
-    Set rows = ExamParseRows(ExamReadResults())
+    failed = False
+    text = ExamReadResults(failed)
+    Set rows = ExamParseRows(text)
     ExamBeginPage
     Response.Write "<h2>Scores</h2>" & vbCrLf
+    If failed Then ExamMessage "The results file could not be read."
     If rows.Count = 0 Then
         Response.Write "<p>No results have been recorded for this exam yet.</p>" & vbCrLf
         ExamEndPage

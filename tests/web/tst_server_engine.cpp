@@ -268,6 +268,7 @@ void TestServerEngine::scoresViewNeedsThePassword()
     RUN_CASE(*s, "scores_blank");
     RUN_CASE(*s, "scores_hash");
     RUN_CASE(*s, "scores_two");
+    RUN_CASE(*s, "scores_unreadable");
     QCOMPARE(results(*s).size(), 2);
 }
 

@@ -16,9 +16,10 @@ HostPassed = 0
 HostFailed = 0
 
 ' Set before the page runs: by cases, and by the test from the page's head (id, password).
-Dim HostMailFails, HostFailWrites, HostExamId, HostStoredPassword
+Dim HostMailFails, HostFailWrites, HostFailReads, HostExamId, HostStoredPassword
 HostMailFails = False
 HostFailWrites = False
+HostFailReads = False
 HostExamId = ""
 HostStoredPassword = ""
 
@@ -306,6 +307,7 @@ Class HostTextStream
     End Sub
 
     Public Function ReadAll()
+        If HostFailReads Then Err.Raise 70, "HostTextStream", "Permission denied"
         ReadAll = stream_.ReadAll
     End Function
 
