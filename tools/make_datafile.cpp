@@ -1,11 +1,11 @@
 // Writes a fresh data file beside the program when none is there yet.
 #include "store/datafile.h"
 #include "store/error.h"
+#include "web/engine_text.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "make_datafile: cannot read %s\n", qPrintable(args[2]));
         return 1;
     }
-    QString text = QStringDecoder(QStringDecoder::Utf8)(engine.readAll());
+    const QString text = examora::engineTextFromSource(engine.readAll());
     try {
         const QString partial = target + QStringLiteral(".new");
         QFile::remove(partial);

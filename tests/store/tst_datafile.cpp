@@ -54,13 +54,15 @@ private slots:
         const QString engine = dir.filePath("engine.vbs");
         QFile e(engine);
         QVERIFY(e.open(QIODevice::WriteOnly));
-        e.write("' engine text\r\n");
+        e.write("' engine text\n' second line\n");
         e.close();
         const QString tool = QStringLiteral(MAKE_DATAFILE);
         QCOMPARE(QProcess::execute(tool, {path, engine}), 0);
         {
             auto db = Database::open(path);
-            QCOMPARE(db->openTable("script")->value("program").toString(), QString("' engine text\r\n"));
+            // Stored with CR LF line ends and no break after the last line: the page adds it.
+            QCOMPARE(db->openTable("script")->value("program").toString(),
+                     QString("' engine text\r\n' second line"));
             addCategory(*db, "The teacher's own");
         }
         const QByteArray before = hashOf(path);

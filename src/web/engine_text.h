@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace examora
+{
+
+// The engine source file (UTF-8) as it is stored in `script`: every line ending in CR LF, like
+// the rest of a generated page, and without a line break after its last line, since the page
+// writer adds one.
+QString engineTextFromSource(const QByteArray& source);
+
+} // namespace examora
