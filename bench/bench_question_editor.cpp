@@ -12,6 +12,7 @@
 #include "app/platform.h"
 #include "bank_generator.h"
 #include "questions/frmQuestion.h"
+#include "quiet_platform.h"
 #include "store/database.h"
 
 #include <QApplication>
@@ -36,45 +37,6 @@ namespace
 {
 
 const char* const kQuery = "select * from questions where cat_key = ? ORDER BY MODIFIED";
-
-class SilentPrompt : public Prompt
-{
-public:
-    MessageAnswer show(const QString& text, const QString&, MessageIcon, MessageButtons) override
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-class NoSaveAs : public SaveAsChooser
-{
-public:
-    SaveAsChoice chooseSaveAs(const QString&) override { return {}; }
-};
-class NoOpener : public AddressOpener
-{
-public:
-    void openAddress(const QString&) override {}
-};
-class NoPrinter : public TextPrinter
-{
-public:
-    void printFile(const QString&, const PrintSettings&) override {}
-};
-// Counter names the bank's only category.
-class CategorySettings : public Settings
-{
-public:
-    QString read(const QString& key, const QString& d) override
-    {
-        if (key == "Counter")
-            return QStringLiteral("1");
-        if (key == "Category")
-            return QStringLiteral("Unit 001");
-        return d;
-    }
-    void write(const QString&, const QString&) override {}
-};
 
 long peakKb()
 {
@@ -116,18 +78,12 @@ int runEditor(int argc, char* argv[], const QString& bank, int questions)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SilentPrompt prompt;
-    NoSaveAs saveAs;
-    NoOpener opener;
-    NoPrinter printer;
-    CategorySettings settings;
-    SystemClock clock;
-    SeededRandom random(1);
-    Platform platform{prompt,   saveAs, opener, printer,
-                      settings, clock,  random, QFileInfo(bank).absolutePath()};
+    // Counter names the bank's only category.
+    bench::QuietPlatform quiet(QFileInfo(bank).absolutePath());
+    quiet.settings.values = {{"Counter", "1"}, {"Category", "Unit 001"}};
     auto store = Database::open(bank);
     // The window itself is built first: what is measured is what the category costs.
-    FrmQuestion editor(platform, *store);
+    FrmQuestion editor(quiet.platform, *store);
     editor.show();
     QApplication::processEvents();
     const Sample s = measure([&] {

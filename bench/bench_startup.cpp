@@ -8,6 +8,7 @@
 #include "app/platform.h"
 #include "bank_generator.h"
 #include "categories/frmMain.h"
+#include "quiet_platform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,38 +25,6 @@ using namespace examora;
 
 namespace
 {
-
-class SilentPrompt : public Prompt
-{
-public:
-    MessageAnswer show(const QString& text, const QString&, MessageIcon, MessageButtons) override
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
-class NoSaveAs : public SaveAsChooser
-{
-public:
-    SaveAsChoice chooseSaveAs(const QString&) override { return {}; }
-};
-class NoOpener : public AddressOpener
-{
-public:
-    void openAddress(const QString&) override {}
-};
-class NoPrinter : public TextPrinter
-{
-public:
-    void printFile(const QString&, const PrintSettings&) override {}
-};
-class NoSettings : public Settings
-{
-public:
-    QString read(const QString&, const QString& d) override { return d; }
-    void write(const QString&, const QString&) override {}
-};
 
 void copyFresh(const QString& bank, const QString& folder)
 {
@@ -102,21 +71,13 @@ int main(int argc, char* argv[])
     std::printf("bank: %d questions in %d categories, %.1f MB\n", shape.questions, shape.categories,
                 QFile(bank).size() / 1e6);
 
-    SilentPrompt prompt;
-    NoSaveAs saveAs;
-    NoOpener opener;
-    NoPrinter printer;
-    NoSettings settings;
-    SystemClock clock;
-    SeededRandom random(1);
-
     std::vector<double> startup, vacuum;
     for (int i = 0; i < runs; ++i) {
         const QString a = work.filePath("program");
         copyFresh(bank, a);
-        Platform platform{prompt, saveAs, opener, printer, settings, clock, random, a};
+        bench::QuietPlatform quiet(a);
         {
-            FrmMain window(platform);
+            FrmMain window(quiet.platform);
             QElapsedTimer t;
             t.start();
             window.Form_Load();

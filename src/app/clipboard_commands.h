@@ -1,5 +1,7 @@
 #pragma once
 
+class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace examora
@@ -10,5 +12,8 @@ namespace examora
 void cut_text(QWidget* focused);
 void copy_text(QWidget* focused);
 void paste_text(QWidget* focused);
+
+// Adds the "&Edit" menu (Cut Ctrl+X, Copy Ctrl+C, Paste Ctrl+V) of the record windows.
+QMenu* add_edit_menu(QMenuBar* bar);
 
 } // namespace examora

@@ -246,19 +246,7 @@ void FrmQuestion::buildMenus()
                                  [this] { guarded([this] { mnuCount_Click(); }); });
     mnuCount_->setObjectName("mnuCount");
 
-    QMenu* edit = menuBar_->addMenu(tr("&Edit"));
-    edit->setObjectName("mnuEdit");
-    QAction* cut = edit->addAction(tr("Cut"), this, [] { cut_text(QApplication::focusWidget()); });
-    cut->setObjectName("mnuCut");
-    cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    QAction* copy =
-        edit->addAction(tr("Copy"), this, [] { copy_text(QApplication::focusWidget()); });
-    copy->setObjectName("mnuCopy");
-    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    QAction* paste =
-        edit->addAction(tr("Paste"), this, [] { paste_text(QApplication::focusWidget()); });
-    paste->setObjectName("mnuPaste");
-    paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    add_edit_menu(menuBar_);
 
     QMenu* help = menuBar_->addMenu(tr("&Help"));
     help->setObjectName("mnuHelp");

@@ -1,0 +1,66 @@
+#pragma once
+
+// Desktop services for benchmarks: any message box is a failure of the run, every other
+// service does nothing, and settings come from a fixed table.
+
+#include "app/platform.h"
+
+#include <QHash>
+#include <cstdio>
+#include <cstdlib>
+
+namespace examora::bench
+{
+
+class FailingPrompt : public Prompt
+{
+public:
+    MessageAnswer show(const QString& text, const QString&, MessageIcon, MessageButtons) override
+    {
+        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
+        std::exit(1);
+    }
+};
+
+class NoSaveAs : public SaveAsChooser
+{
+public:
+    SaveAsChoice chooseSaveAs(const QString&) override { return {}; }
+};
+
+class NoOpener : public AddressOpener
+{
+public:
+    void openAddress(const QString&) override {}
+};
+
+class NoPrinter : public TextPrinter
+{
+public:
+    void printFile(const QString&, const PrintSettings&) override {}
+};
+
+class FixedSettings : public Settings
+{
+public:
+    QString read(const QString& key, const QString& d) override { return values.value(key, d); }
+    void write(const QString& key, const QString& value) override { values.insert(key, value); }
+    QHash<QString, QString> values;
+};
+
+struct QuietPlatform {
+    explicit QuietPlatform(const QString& folder)
+        : platform{prompt, saveAs, opener, printer, settings, clock, random, folder}
+    {
+    }
+    FailingPrompt prompt;
+    NoSaveAs saveAs;
+    NoOpener opener;
+    NoPrinter printer;
+    FixedSettings settings;
+    SystemClock clock;
+    SeededRandom random{1};
+    Platform platform;
+};
+
+} // namespace examora::bench
