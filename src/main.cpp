@@ -21,8 +21,8 @@ int main(int argc, char* argv[])
     examora::DesktopSettings settings;
     examora::SystemClock clock;
     examora::SeededRandom random(quint64(QDateTime::currentMSecsSinceEpoch()));
-    examora::Platform platform{prompt,   saveAs, addresses, printer, settings,
-                               clock,    random, QApplication::applicationDirPath()};
+    examora::Platform platform{prompt,   saveAs, addresses, printer,
+                               settings, clock,  random,    QApplication::applicationDirPath()};
 
     examora::FrmMain window(platform);
     window.Form_Load();

@@ -12,14 +12,16 @@
 using namespace examora;
 using namespace examora::test;
 
-class TestDataFile : public QObject {
+class TestDataFile : public QObject
+{
     Q_OBJECT
 
     static QByteArray hashOf(const QString& path)
     {
         QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                           : QByteArray();
+        return f.open(QIODevice::ReadOnly)
+                   ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                   : QByteArray();
     }
 
 private slots:
@@ -38,7 +40,8 @@ private slots:
         }
         auto script = db->openTable("script");
         QCOMPARE(script->recordCount(), 1);
-        QCOMPARE(script->value("program").toString(), QString("' the engine\r\nResponse.Write \"é\"\r\n"));
+        QCOMPARE(script->value("program").toString(),
+                 QString("' the engine\r\nResponse.Write \"é\"\r\n"));
         QCOMPARE(countOf(*db, "SELECT * FROM CATEGORIES"), 1);
         QCOMPARE(columnOf(*db, "SELECT * FROM QUESTIONS ORDER BY MODIFIED", "QUESTION_TYPE"),
                  QStringList({"TF", "MC", "MA"}));
