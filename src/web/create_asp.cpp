@@ -7,6 +7,9 @@
 #include "store/value.h"
 #include "web/asp_values.h"
 #include "web/page_file.h"
+#include "web/page_lines.h"
+
+#include <QFile>
 
 namespace examora
 {
@@ -40,61 +43,61 @@ int questionCount(Recordset& rows)
     return count;
 }
 
-void writeHead(PageFile& page, Platform& platform, const ServerExamOptions& options,
+void writeHead(PageLines& page, Platform& platform, const ServerExamOptions& options,
                const QString& fileTitle, int count)
 {
     const QString n = QString::number(count);
-    page.writeLine(QStringLiteral("<%@ Language=VBScript%>"));
-    page.writeLine(QStringLiteral("<%"));
-    page.writeLine(QLatin1Char('\'') + QString(35, QLatin1Char('x')));
-    page.writeLine(QStringLiteral("'xxxxxxxxxxxxxx Declarations"));
-    page.writeLine();
+    page.line(QStringLiteral("<%@ Language=VBScript%>"));
+    page.line(QStringLiteral("<%"));
+    page.line(QLatin1Char('\'') + QString(35, QLatin1Char('x')));
+    page.line(QStringLiteral("'xxxxxxxxxxxxxx Declarations"));
+    page.line();
     for (const char* array : {"question", "responsea", "responseb", "responsec", "responsed",
                               "responsee", "question_type", "qanswer", "explanation"})
-        page.writeLine(QStringLiteral("dim ") + QLatin1String(array) + QLatin1Char('(') + n +
-                       QLatin1Char(')'));
-    page.writeLine(QStringLiteral(
+        page.line(QStringLiteral("dim ") + QLatin1String(array) + QLatin1Char('(') + n +
+                  QLatin1Char(')'));
+    page.line(QStringLiteral(
         "dim instructions, body, title, id, header, footer, pfile, ccount, expire, ncount"));
-    page.writeLine(QStringLiteral("dim db, rs"));
-    page.writeLine(QStringLiteral("dim correct, wrong"));
-    page.writeLine(QStringLiteral("dim rnumber"));
-    page.writeLine(QStringLiteral("dim email, email_to, email_server"));
-    page.writeLine(QStringLiteral("dim answer(100)"));
-    page.writeLine();
-    page.writeLine();
-    page.writeLine(QLatin1Char('\'') + QString(36, QLatin1Char('x')));
-    page.writeLine(QStringLiteral("'xxxxxxxxxx operationalize your global variables"));
-    page.writeLine(QStringLiteral("rnumber = ") + n);
+    page.line(QStringLiteral("dim db, rs"));
+    page.line(QStringLiteral("dim correct, wrong"));
+    page.line(QStringLiteral("dim rnumber"));
+    page.line(QStringLiteral("dim email, email_to, email_server"));
+    page.line(QStringLiteral("dim answer(100)"));
+    page.line();
+    page.line();
+    page.line(QLatin1Char('\'') + QString(36, QLatin1Char('x')));
+    page.line(QStringLiteral("'xxxxxxxxxx operationalize your global variables"));
+    page.line(QStringLiteral("rnumber = ") + n);
     const QString stamp = examStamp(platform.clock.now());
-    page.writeLine(QStringLiteral("id = ") +
-                   quoted(stamp + QString::number(examNumber(platform.random.next()))));
-    page.writeLine(QStringLiteral("instructions = ") +
-                   quoted(isBlank(options.instructions) ? kDefaultInstructions
-                                                        : aspEscaped(options.instructions)));
-    page.writeLine(QStringLiteral("title = ") +
-                   quoted(isBlank(options.title) ? kDefaultTitle : aspEscaped(options.title)));
-    page.writeLine(QStringLiteral("pfile = ") + quoted(aspFileName(fileTitle)));
-    page.writeLine(QStringLiteral("body = \"<body bgcolor=\"\"white\"\">\""));
-    page.writeLine(QStringLiteral("email = ") +
-                   quoted(options.mailResults ? QStringLiteral("yes") : QStringLiteral("no")));
-    page.writeLine(QStringLiteral("email_to = ") + quoted(aspEscaped(options.email)));
-    page.writeLine(QStringLiteral("email_server = ") + quoted(aspEscaped(options.server)));
+    page.line(QStringLiteral("id = ") +
+              quoted(stamp + QString::number(examNumber(platform.random.next()))));
+    page.line(QStringLiteral("instructions = ") + quoted(isBlank(options.instructions)
+                                                             ? kDefaultInstructions
+                                                             : aspEscaped(options.instructions)));
+    page.line(QStringLiteral("title = ") +
+              quoted(isBlank(options.title) ? kDefaultTitle : aspEscaped(options.title)));
+    page.line(QStringLiteral("pfile = ") + quoted(aspFileName(fileTitle)));
+    page.line(QStringLiteral("body = \"<body bgcolor=\"\"white\"\">\""));
+    page.line(QStringLiteral("email = ") +
+              quoted(options.mailResults ? QStringLiteral("yes") : QStringLiteral("no")));
+    page.line(QStringLiteral("email_to = ") + quoted(aspEscaped(options.email)));
+    page.line(QStringLiteral("email_server = ") + quoted(aspEscaped(options.server)));
     // Only a salted hash of the password goes into the page, never the password itself.
     const QString password = trimBlanks(options.password);
-    page.writeLine(QStringLiteral("password = ") +
-                   quoted(aspEscaped(passwordHash(password, passwordSalt(platform.random)))));
+    page.line(QStringLiteral("password = ") +
+              quoted(aspEscaped(passwordHash(password, passwordSalt(platform.random)))));
 }
 
-void writeQuestion(PageFile& page, const Recordset& rows, int i)
+void writeQuestion(PageLines& page, const Recordset& rows, int i)
 {
     const QString index = QString::number(i);
     auto assign = [&](const char* array, const char* column) {
-        page.writeLine(QLatin1String(array) + QLatin1Char('(') + index + QStringLiteral(") = ") +
-                       quoted(columnText(rows, QLatin1String(column))));
+        page.line(QLatin1String(array) + QLatin1Char('(') + index + QStringLiteral(") = ") +
+                  quoted(columnText(rows, QLatin1String(column))));
     };
-    page.writeLine(QLatin1Char('\'') + QString(33, QLatin1Char('x')));
-    page.writeLine(QStringLiteral("'xxxxxxxxxxxx Question ") + QString::number(i + 1));
-    page.writeLine();
+    page.line(QLatin1Char('\'') + QString(33, QLatin1Char('x')));
+    page.line(QStringLiteral("'xxxxxxxxxxxx Question ") + QString::number(i + 1));
+    page.line();
     assign("question_type", "QUESTION_TYPE");
     assign("question", "QUESTION");
     assign("responsea", "RESPONSEA");
@@ -104,8 +107,8 @@ void writeQuestion(PageFile& page, const Recordset& rows, int i)
     assign("responsee", "RESPONSEE");
     assign("qanswer", "ANSWER");
     assign("explanation", "EXPLANATION");
-    page.writeLine();
-    page.writeLine();
+    page.line();
+    page.line();
 }
 
 void writePage(Platform& platform, Database& store, const ServerExamOptions& options,
@@ -113,7 +116,11 @@ void writePage(Platform& platform, Database& store, const ServerExamOptions& opt
 {
     auto rows = store.openTable(QStringLiteral("OUT_BIN"));
     const int count = questionCount(*rows);
-    PageFile page(choice.fileName);
+    QFile file(choice.fileName);
+    open_page_file(file);
+    // Written as it comes: a failure part way leaves the lines before it on disk.
+    PageLines page(file);
+    page.bytes("\xEF\xBB\xBF", 3);
     writeHead(page, platform, options, choice.fileTitle, count);
     for (int i = 0; !rows->eof(); ++i) {
         writeQuestion(page, *rows, i);
@@ -123,9 +130,9 @@ void writePage(Platform& platform, Database& store, const ServerExamOptions& opt
 
     auto script = store.openTable(QStringLiteral("script"));
     script->moveFirst();
-    page.writeLine(textOf(script->value(QStringLiteral("program"))));
+    page.line(textOf(script->value(QStringLiteral("program"))));
     script->close();
-    page.close();
+    page.finish();
 }
 
 } // namespace

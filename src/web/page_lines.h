@@ -31,6 +31,8 @@ public:
     PageLines& operator<<(QLatin1StringView piece);
     PageLines& operator<<(int number); // in decimal
     PageLines& operator<<(LineEnd);
+    // A whole line: its text, then CR LF.
+    PageLines& line(const QString& text = {}) { return *this << text << crlf; }
 
     // Writes raw bytes at the current place (the byte-order mark).
     void bytes(const char* data, qsizetype size);

@@ -35,18 +35,17 @@ FrmQuestion& EditorFixture::open(int category, const QString& caption)
 {
     tp.settings.write(QStringLiteral("Counter"), QString::number(category ? category : key));
     tp.settings.write(QStringLiteral("Category"), caption);
-    editor = std::make_unique<FrmQuestion>(tp.platform, *db);
-    editor->Form_Load();
-    editor->show();
-    editor->activateWindow();
-    if (!QTest::qWaitForWindowActive(editor.get()))
-        qWarning("the editor did not become the active window");
-    return *editor;
+    return load();
 }
 
 FrmQuestion& EditorFixture::reopen()
 {
     click("cmdOk");
+    return load();
+}
+
+FrmQuestion& EditorFixture::load()
+{
     editor = std::make_unique<FrmQuestion>(tp.platform, *db);
     editor->Form_Load();
     editor->show();

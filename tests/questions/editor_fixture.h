@@ -37,6 +37,8 @@ struct EditorFixture {
     FrmQuestion& open(int category = 0, const QString& caption = QStringLiteral("Biology"));
     // Presses OK, then opens a fresh editor on the same category.
     FrmQuestion& reopen();
+    // A fresh editor on the settings as they stand, shown and active.
+    FrmQuestion& load();
 
     template <typename T> T* find(const char* name) const
     {
