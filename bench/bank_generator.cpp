@@ -1,7 +1,7 @@
 #include "bank_generator.h"
 
-#include "store/database.h"
-#include "store/datafile.h"
+#include "core/store/database.h"
+#include "core/store/datafile.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -5,12 +5,12 @@
 //
 // The bank is written into a fresh folder under DIR (default: the current folder), on the
 // same disk as the build so that disk syncs cost what they cost there.
-#include "app/prompt.h"
-#include "app/random_source.h"
 #include "bank_generator.h"
-#include "exam/create_outbin.h"
-#include "store/database.h"
-#include "store/recordset.h"
+#include "core/exam/create_outbin.h"
+#include "core/store/database.h"
+#include "core/store/recordset.h"
+#include "platform/prompt.h"
+#include "platform/random_source.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

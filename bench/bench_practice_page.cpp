@@ -2,9 +2,9 @@
 // number of bytes to the same disk in blocks of the same size; the ratio of the two is printed
 // at the end.
 
+#include "core/web/page_file.h"
+#include "core/web/practice_page.h"
 #include "exam_fixtures.h"
-#include "web/page_file.h"
-#include "web/practice_page.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -9,11 +9,11 @@
 // the heap still held afterwards comes from mallinfo2. The bare query is measured twice: once
 // streaming the rows (reading every column of every row, keeping nothing) and once keeping
 // every row's texts, which is what an editor that loaded the whole category would hold.
-#include "app/platform.h"
 #include "bank_generator.h"
-#include "questions/frmQuestion.h"
+#include "core/store/database.h"
+#include "platform/platform.h"
 #include "quiet_platform.h"
-#include "store/database.h"
+#include "windows/questions/frmQuestion.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 //
 // Each run starts from a fresh copy of the bank in the page cache, so both sides read the same
 // bytes; the start-up also flushes the compacted file to disk and renames it into place.
-#include "app/platform.h"
 #include "bank_generator.h"
-#include "categories/frmMain.h"
+#include "platform/platform.h"
 #include "quiet_platform.h"
+#include "windows/categories/frmMain.h"
 
 #include <QApplication>
 #include <QDir>

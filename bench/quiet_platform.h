@@ -3,7 +3,7 @@
 // Desktop services for benchmarks: any message box is a failure of the run, every other
 // service does nothing, and settings come from a fixed table.
 
-#include "app/platform.h"
+#include "platform/platform.h"
 
 #include <QHash>
 #include <cstdio>

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds Examora into build/ with every core the machine has.
+# Configures and builds Examora into build/ (or the folder given as the first argument) with
+# every core the machine has; further arguments go to cmake's configure step.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$here/build" -j "$(nproc)"
+out=${1:-$here/build}
+shift || true
+cmake -S "$here" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$out" -j "$(nproc)"

@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds Examora and runs every test headless.
+# Sets up the machine, checks the formatting, builds Examora with warnings as errors and runs
+# every test headless; then builds the C++ tests once more under the address and
+# undefined-behaviour sanitizers and runs them again. Arguments go to both ctest runs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh"
-cd "$here/build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+"$here/scripts/check_format.sh"
+
+"$here/scripts/build.sh" "$here/build" \
+  -DEXAMORA_BUILD_TESTS=ON -DEXAMORA_BUILD_BENCH=ON -DEXAMORA_WERROR=ON -DEXAMORA_SANITIZE=OFF
+(cd "$here/build" && ctest --output-on-failure -j "$(nproc)" "$@")
+
+"$here/scripts/build.sh" "$here/build-sanitize" \
+  -DEXAMORA_BUILD_TESTS=ON -DEXAMORA_BUILD_BENCH=OFF -DEXAMORA_WERROR=ON -DEXAMORA_SANITIZE=ON
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$here/scripts/lsan.supp
+# The browser test runs node, not our code; everything else is ours.
+(cd "$here/build-sanitize" && ctest --output-on-failure -j "$(nproc)" -LE browser "$@")

@@ -1,10 +1,11 @@
-#include "app/desktop_address_opener.h"
-#include "app/desktop_printer.h"
-#include "app/desktop_prompt.h"
-#include "app/desktop_save_as.h"
-#include "app/platform.h"
-#include "app/version.h"
-#include "categories/frmMain.h"
+#include "core/version.h"
+#include "platform/desktop_address_opener.h"
+#include "platform/desktop_printer.h"
+#include "platform/desktop_prompt.h"
+#include "platform/desktop_save_as.h"
+#include "platform/desktop_settings.h"
+#include "platform/platform.h"
+#include "windows/categories/frmMain.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -18,7 +19,7 @@ int main(int argc, char* argv[])
     examora::DesktopSaveAs saveAs;
     examora::DesktopAddressOpener addresses;
     examora::DesktopPrinter printer;
-    examora::DesktopSettings settings;
+    examora::DesktopSettings settings(examora::kProgramTitle);
     examora::SystemClock clock;
     examora::SeededRandom random(quint64(QDateTime::currentMSecsSinceEpoch()));
     examora::Platform platform{prompt,   saveAs, addresses, printer,

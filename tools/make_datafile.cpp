@@ -1,7 +1,7 @@
 // Writes a fresh data file beside the program when none is there yet.
-#include "store/datafile.h"
-#include "store/error.h"
-#include "web/engine_text.h"
+#include "core/error.h"
+#include "core/store/datafile.h"
+#include "core/web/engine_text.h"
 
 #include <QCoreApplication>
 #include <QFile>

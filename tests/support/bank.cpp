@@ -1,8 +1,8 @@
 #include "bank.h"
 
-#include "app/startup.h"
-#include "store/datafile.h"
-#include "store/recordset.h"
+#include "core/startup/startup.h"
+#include "core/store/datafile.h"
+#include "core/store/recordset.h"
 
 namespace examora::test
 {

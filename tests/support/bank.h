@@ -2,7 +2,7 @@
 
 // Small question banks for tests, written straight into a data file.
 
-#include "store/database.h"
+#include "core/store/database.h"
 
 #include <QString>
 #include <QVariantMap>

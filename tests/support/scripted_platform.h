@@ -3,7 +3,7 @@
 // Scripted stand-ins for the desktop services: tests queue the answers of message boxes and
 // choosers, and read back what the program asked and did.
 
-#include "app/platform.h"
+#include "platform/platform.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/error.h"
+#include "core/store/database.h"
+
+#include <QLockFile>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace examora
+{
+
+// The store as the main window holds it for the whole run: the open data file and the lock
+// that keeps a second copy of the program away from it.
+struct OpenedStore {
+    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<Database> store;
+};
+
+// Called just before each numbered step of the start-up runs (3 to 8), and with 9 after the
+// store is open; fault-injection tests stop the process there.
+using StepHook = std::function<void(int step)>;
+
+// Locks the folder's data file, compacts it through the scratch file data1.mdb and opens it.
+// The compacted copy replaces data.mdb by an atomic rename after it is on disk, so at every
+// moment a complete copy of the data exists. When data.mdb is missing but a complete data1.mdb
+// is there (a start cut short after the old file went), data1.mdb is restored first.
+// Throws the failing step's error.
+OpenedStore compactAndOpen(const QString& folder, const StepHook& hook = {});
+
+// "error at formload" followed by the description, the number and the source.
+QString startupMessage(const Error& error);
+
+QString storePath(const QString& folder);
+QString scratchPath(const QString& folder);
+
+} // namespace examora

@@ -1,0 +1,174 @@
+#include "core/store/connection.h"
+
+#include "core/error.h"
+#include "core/store/value.h"
+
+namespace examora
+{
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::close()
+{
+    if (!db_)
+        return;
+    for (sqlite3_stmt* s : std::as_const(cache_))
+        sqlite3_finalize(s);
+    cache_.clear();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Connection::ensureOpen() const
+{
+    if (!db_)
+        throw Error(3420, QStringLiteral("Object invalid or no longer set."));
+}
+
+Connection::Statement Connection::prepare(const QString& sql)
+{
+    ensureOpen();
+    auto it = cache_.constFind(sql);
+    if (it != cache_.constEnd())
+        return Statement(*this, it.value());
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare16_v3(db_, sql.utf16(), int(sql.size() * sizeof(char16_t)),
+                                        SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        throw lastError(rc);
+    cache_.insert(sql, stmt);
+    return Statement(*this, stmt);
+}
+
+Error Connection::lastError(int rc) const
+{
+    const QString message =
+        db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
+    switch (extended) {
+    case SQLITE_CONSTRAINT_DATATYPE:
+        return Error::conversion();
+    case SQLITE_CONSTRAINT_CHECK:
+        return Error(errnum::FieldTooSmall,
+                     QStringLiteral("The field is too small to accept the amount of data you "
+                                    "attempted to add.  Try inserting or pasting less data."));
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return Error(errnum::RelatedRecordRequired,
+                     QStringLiteral("You cannot add or change a record because a related record "
+                                    "is required in table 'CATEGORIES'."));
+    default:
+        break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return Error(errnum::NotADatabase, QStringLiteral("Unrecognized database format."));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Error(errnum::Locked, QStringLiteral("Couldn't update; currently locked."));
+    case SQLITE_READONLY:
+        return Error(errnum::ReadOnly,
+                     QStringLiteral("Cannot update.  Database or object is read-only."));
+    case SQLITE_FULL:
+        return Error(errnum::DiskFull, QStringLiteral("Not enough space on disk."));
+    case SQLITE_IOERR:
+        return Error(errnum::DiskError, QStringLiteral("Disk or network error."));
+    default:
+        return Error(errnum::Reserved, message);
+    }
+}
+
+Connection::Statement::~Statement()
+{
+    if (stmt_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+}
+
+void Connection::Statement::bind(const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(stmt_, i + 1, values[i]);
+}
+
+bool Connection::Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // The error code of the connection is more precise than the one step returns.
+    const Error e = connection_->lastError(sqlite3_extended_errcode(connection_->handle()));
+    sqlite3_reset(stmt_);
+    throw e;
+}
+
+void Connection::Statement::run()
+{
+    while (step()) {
+    }
+}
+
+QString Connection::Statement::columnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
+
+QVariant Connection::Statement::column(int i) const
+{
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, i));
+    case SQLITE_TEXT: {
+        const void* p = sqlite3_column_text16(stmt_, i);
+        const int bytes = sqlite3_column_bytes16(stmt_, i);
+        return QVariant(QString(reinterpret_cast<const QChar*>(p), bytes / 2));
+    }
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)),
+                                   sqlite3_column_bytes(stmt_, i)));
+    default:
+        return QVariant();
+    }
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        break;
+    case QMetaType::QDateTime:
+        bindValue(stmt, index,
+                  value.toDateTime().toString(QString::fromLatin1(kStoredDateTimeFormat)));
+        break;
+    default: {
+        const QString text = value.toString();
+        sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)),
+                            SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+} // namespace examora

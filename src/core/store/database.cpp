@@ -1,0 +1,195 @@
+#include "core/store/database.h"
+
+#include "core/error.h"
+#include "core/store/connection.h"
+#include "core/store/schema.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace examora
+{
+
+namespace
+{
+
+// Text equality, ordering and DISTINCT ignore letter case for every alphabet, not only ASCII.
+// The data file declares its name columns COLLATE NOCASE, which any SQLite tool can read; the
+// program's connections give that collation full Unicode case folding.
+int compareIgnoringCase(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    const auto* left = static_cast<const unsigned char*>(a);
+    const auto* right = static_cast<const unsigned char*>(b);
+    const int common = std::min(lengthA, lengthB);
+    for (int i = 0; i < common; ++i) {
+        const unsigned char l = left[i];
+        const unsigned char r = right[i];
+        if (l >= 0x80 || r >= 0x80) {
+            // Outside ASCII: fold both texts with Unicode case folding.
+            return QString::fromUtf8(reinterpret_cast<const char*>(left), lengthA)
+                .compare(QString::fromUtf8(reinterpret_cast<const char*>(right), lengthB),
+                         Qt::CaseInsensitive);
+        }
+        const int fl = (l >= 'A' && l <= 'Z') ? l + 32 : l;
+        const int fr = (r >= 'A' && r <= 'Z') ? r + 32 : r;
+        if (fl != fr)
+            return fl - fr;
+    }
+    return lengthA - lengthB;
+}
+
+Error fileNotFound(const QString& path)
+{
+    return Error(errnum::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+}
+
+} // namespace
+
+Database::Database(std::shared_ptr<Connection> c, QString path)
+    : connection_(std::move(c)), path_(std::move(path))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+std::shared_ptr<Connection> Database::connect(const QString& path, int flags)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    auto c = std::make_shared<Connection>(db);
+    if (rc != SQLITE_OK)
+        throw c->lastError(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    // Registered for UTF-8, the data file's own encoding, so it takes the built-in's place.
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, compareIgnoringCase);
+    c->prepare("PRAGMA foreign_keys = ON").run();
+    return c;
+}
+
+void Database::checkTables()
+{
+    auto stmt = connection_->prepare("SELECT name FROM sqlite_schema WHERE type = 'table'");
+    QStringList present;
+    while (stmt.step())
+        present << stmt.column(0).toString();
+    for (const TableDef& t : allTables())
+        if (!present.contains(t.name, Qt::CaseInsensitive))
+            throw Error(errnum::NotADatabase, QStringLiteral("Unrecognized database format."));
+}
+
+std::unique_ptr<Database> Database::open(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw fileNotFound(path);
+    std::unique_ptr<Database> db(new Database(connect(path, SQLITE_OPEN_READWRITE), path));
+    db->checkTables();
+    return db;
+}
+
+std::unique_ptr<Database> Database::create(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        throw Error(58, QStringLiteral("File already exists"));
+    std::unique_ptr<Database> db(
+        new Database(connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path));
+    Transaction tx(*db);
+    for (const QString& statement : schemaStatements())
+        db->execute(statement);
+    tx.commit();
+    return db;
+}
+
+void Database::compact(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to))
+        throw Error(58, QStringLiteral("File already exists"));
+    auto db = open(from);
+    auto stmt = db->connection_->prepare("VACUUM INTO ?");
+    stmt.bind({to});
+    stmt.run();
+}
+
+void Database::close()
+{
+    if (connection_)
+        connection_->close();
+}
+
+bool Database::isOpen() const
+{
+    return connection_ && connection_->isOpen();
+}
+
+int Database::execute(const QString& sql, const QVariantList& values)
+{
+    auto stmt = connection_->prepare(sql);
+    stmt.bind(values);
+    stmt.run();
+    return sqlite3_changes(connection_->handle());
+}
+
+std::unique_ptr<Recordset> Database::openTable(const QString& table)
+{
+    connection_->ensureOpen();
+    const TableDef* def = findTable(table);
+    if (!def)
+        throw Error(3078, QStringLiteral("The Microsoft Jet database engine cannot find the input "
+                                         "table or query '%1'.  Make sure it exists and that its "
+                                         "name is spelled correctly.")
+                              .arg(table));
+    return Recordset::keyset(connection_, def, "SELECT rowid FROM " + def->name + " ORDER BY rowid",
+                             {});
+}
+
+std::unique_ptr<Recordset> Database::openQuery(const QString& sql, const QVariantList& values)
+{
+    connection_->ensureOpen();
+    // The program's single-table queries: keep their row ids, read rows when visited.
+    static const QRegularExpression singleTable(
+        R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\s*((?:where|order\s+by)\b.*?)?\s*;?\s*$)",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto match = singleTable.match(sql);
+    if (match.hasMatch()) {
+        if (const TableDef* def = findTable(match.captured(1))) {
+            static const QRegularExpression orderBy(R"(\border\s+by\b)",
+                                                    QRegularExpression::CaseInsensitiveOption);
+            const QString rest = match.captured(2);
+            // Rows that sort alike keep the order in which they were added.
+            const QString order = rest.contains(orderBy) ? ", rowid" : " ORDER BY rowid";
+            return Recordset::keyset(connection_, def,
+                                     "SELECT rowid FROM " + def->name + " " + rest + order, values);
+        }
+    }
+    return Recordset::snapshot(connection_, sql, values);
+}
+
+Database::Transaction::Transaction(Database& db) : db_(db)
+{
+    db_.execute("SAVEPOINT examora");
+}
+
+Database::Transaction::~Transaction()
+{
+    if (done_ || !db_.isOpen())
+        return;
+    try {
+        db_.execute("ROLLBACK TO examora");
+        db_.execute("RELEASE examora");
+    } catch (const Error&) {
+        // The connection is already gone; SQLite rolls back what it never committed.
+    }
+}
+
+void Database::Transaction::commit()
+{
+    db_.execute("RELEASE examora");
+    done_ = true;
+}
+
+} // namespace examora

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/store/recordset.h"
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+namespace examora
+{
+
+class Connection;
+
+// The open data file: the program-wide handle `store`.
+class Database
+{
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing data file for reading and writing. Throws 3024 when it is missing and
+    // 3343 when it is not a data file of this program.
+    static std::unique_ptr<Database> open(const QString& path);
+
+    // Creates a new, empty data file with every table (the file must not exist yet).
+    static std::unique_ptr<Database> create(const QString& path);
+
+    // Writes a compacted copy of the data file at `from` to `to`, which must not exist yet.
+    static void compact(const QString& from, const QString& to);
+
+    void close();
+    bool isOpen() const;
+    const QString& path() const { return path_; }
+
+    // Runs a statement that returns no rows; values are bound to its ? parameters in order.
+    // Returns the number of rows it changed.
+    int execute(const QString& sql, const QVariantList& values = {});
+
+    // A cursor over every row of a table, in the order the rows were added.
+    std::unique_ptr<Recordset> openTable(const QString& table);
+
+    // A cursor over the rows of a SELECT statement with values bound to its ? parameters.
+    // "SELECT * FROM <table> [WHERE ...] [ORDER BY ...]" gives an updatable cursor that reads
+    // only row ids when it opens; any other statement (a join, DISTINCT) gives a read-only one.
+    std::unique_ptr<Recordset> openQuery(const QString& sql, const QVariantList& values = {});
+
+    // Groups several changes into one; rolled back unless committed. Nests.
+    class Transaction
+    {
+    public:
+        explicit Transaction(Database& db);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit();
+
+    private:
+        Database& db_;
+        bool done_ = false;
+    };
+
+private:
+    Database(std::shared_ptr<Connection> c, QString path);
+    static std::shared_ptr<Connection> connect(const QString& path, int flags);
+    void checkTables();
+
+    std::shared_ptr<Connection> connection_;
+    QString path_;
+};
+
+} // namespace examora

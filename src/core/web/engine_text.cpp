@@ -1,0 +1,20 @@
+#include "core/web/engine_text.h"
+
+#include <QStringDecoder>
+
+namespace examora
+{
+
+QString engineTextFromSource(const QByteArray& source)
+{
+    QString text = QStringDecoder(QStringDecoder::Utf8)(source);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+} // namespace examora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "widgets/editable_text.h"
+
+#include <QPlainTextEdit>
+
+namespace examora
+{
+
+// The text box of the record windows: plain text whose line breaks read back as CR LF, with a
+// maximum length counted the same way. Single-line boxes ignore Enter.
+class SpellText : public QPlainTextEdit, public EditableText
+{
+    Q_OBJECT
+public:
+    explicit SpellText(QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    QString selectedText() const override;
+    void replaceSelection(const QString& text) override;
+
+    int maxLength() const { return maxLength_; }
+    void setMaxLength(int length);
+    bool isMultiLine() const { return multiLine_; }
+    void setMultiLine(bool multiLine);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void enforceMaxLength(int position, int added);
+
+    int maxLength_ = 0; // 0: no limit
+    bool multiLine_ = true;
+    bool trimming_ = false;
+};
+
+// Converts the editor's own paragraph breaks into CR LF, keeping every other character.
+QString withCrLf(const QString& raw);
+
+} // namespace examora

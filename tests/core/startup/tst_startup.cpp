@@ -1,0 +1,201 @@
+// The main window's load step: compaction, recovery and the start-up message.
+#include "bank.h"
+#include "core/startup/startup.h"
+#include "core/store/datafile.h"
+#include "core/store/recordset.h"
+#include "scripted_platform.h"
+#include "windows/categories/frmMain.h"
+
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <sqlite3.h>
+
+using namespace examora;
+using namespace examora::test;
+
+namespace
+{
+
+QByteArray hashOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    bool enabled(FrmMain& w, const char* name) { return w.findChild<QWidget*>(name)->isEnabled(); }
+    QString entry(FrmMain& w) { return w.findChild<QLabel*>("lblEntry")->text(); }
+
+private slots:
+    void staleScratchFileIsReplaced()
+    {
+        TestPlatform t;
+        makeDataFile(t.folder.path());
+        addCategory(*openBank(t.folder.path()), "Only");
+        writeFile(scratchPath(t.folder.path()), "left over from an earlier run");
+        FrmMain w(t.platform);
+        w.Form_Load();
+        QVERIFY(t.prompt.shown.isEmpty());
+        QVERIFY(!QFile::exists(scratchPath(t.folder.path())));
+        QCOMPARE(w.windowTitle(), QString("Examora "));
+        QCOMPARE(w.row_count(), 1);
+    }
+
+    void compactionKeepsEveryRow()
+    {
+        TestPlatform t;
+        makeDataFile(t.folder.path());
+        {
+            auto db = openBank(t.folder.path());
+            Database::Transaction tx(*db);
+            for (int c = 0; c < 20; ++c) {
+                const int key = addCategory(*db, QStringLiteral("C%1").arg(c));
+                for (int q = 0; q < 30; ++q)
+                    addQuestion(*db, key, questionRow(QString(300, 'q')));
+            }
+            db->execute("DELETE FROM QUESTIONS WHERE rowid % 2 = 0");
+            tx.commit();
+            QVERIFY(db->openQuery("PRAGMA freelist_count")->value(0).toInt() > 0);
+        }
+        FrmMain w(t.platform);
+        w.Form_Load();
+        QCOMPARE(w.row_count(), 20);
+        Database* db = w.store();
+        QCOMPARE(db->openQuery("PRAGMA freelist_count")->value(0).toInt(), 0);
+        QCOMPARE(countOf(*db, "SELECT * FROM QUESTIONS"), 300);
+        QCOMPARE(countOf(*db, "SELECT * FROM CATEGORIES"), 20);
+    }
+
+    void failedStarts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing") << "missing" << 3024;
+        QTest::newRow("damaged") << "damaged" << 3343;
+        QTest::newRow("foreign") << "foreign" << 3343;
+        QTest::newRow("in use by a second copy") << "in use" << 3045;
+    }
+    void failedStarts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, number);
+        TestPlatform t;
+        const QString path = storePath(t.folder.path());
+        std::unique_ptr<FrmMain> first;
+        if (kind == "damaged") {
+            QByteArray bytes = "SQLite format 3";
+            bytes.append('\0');
+            bytes.append(QByteArray(4096 * 3, '\x5a'));
+            writeFile(path, bytes);
+        } else if (kind == "foreign") {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.toUtf8(), &db);
+            sqlite3_exec(db, "CREATE TABLE marks (student TEXT, mark INTEGER)", nullptr, nullptr,
+                         nullptr);
+            sqlite3_close(db);
+        } else if (kind == "in use") {
+            makeDataFile(t.folder.path());
+            addCategory(*openBank(t.folder.path()), "Busy");
+            first = std::make_unique<FrmMain>(t.platform);
+            first->Form_Load();
+            QVERIFY(t.prompt.shown.isEmpty());
+        }
+        const QByteArray before = hashOf(path);
+
+        FrmMain w(t.platform);
+        w.Form_Load();
+        w.show();
+        QCOMPARE(t.prompt.shown.size(), 1);
+        const ShownMessage m = t.prompt.shown.first();
+        QVERIFY2(m.text.startsWith("error at formload"), qPrintable(m.text));
+        QVERIFY2(m.text.endsWith(QString::number(number) + "Examora"), qPrintable(m.text));
+        QCOMPARE(m.caption, QString("Examora"));
+        QCOMPARE(m.buttons, MessageButtons::Ok);
+        QVERIFY(w.isVisible());
+        // Left as it was, and nothing in the window can reach the missing store.
+        QCOMPARE(hashOf(path), before);
+        QVERIFY(!QFile::exists(scratchPath(t.folder.path())));
+        QVERIFY(w.store() == nullptr);
+        QCOMPARE(entry(w), QString("No Records Found!"));
+        for (const char* name :
+             {"cmdAdd", "cmdDelete", "cmdFirst", "cmdPrevious", "cmdNext", "cmdLast",
+              "cmdQuestions", "cmdPrint", "cmdExamlet", "txtCategory"})
+            QVERIFY2(!enabled(w, name), name);
+        QVERIFY(enabled(w, "cmdHelp"));
+        QVERIFY(enabled(w, "cmdExit"));
+    }
+
+    void interruptedCompactionIsRecovered()
+    {
+        TestPlatform t;
+        const QString scratch = scratchPath(t.folder.path());
+        createDataFile(scratch, "' engine", true);
+        FrmMain w(t.platform);
+        w.Form_Load();
+        QVERIFY(t.prompt.shown.isEmpty());
+        QVERIFY(QFile::exists(storePath(t.folder.path())));
+        QVERIFY(!QFile::exists(scratch));
+        QCOMPARE(w.row_count(), 1);
+        QCOMPARE(countOf(*w.store(), "SELECT * FROM QUESTIONS"), 3);
+    }
+
+    void lockIsReleasedWhenTheWindowCloses()
+    {
+        TestPlatform t;
+        makeDataFile(t.folder.path());
+        {
+            FrmMain w(t.platform);
+            w.Form_Load();
+            w.close();
+            QVERIFY(w.store() == nullptr);
+            FrmMain again(t.platform);
+            again.Form_Load();
+            QVERIFY(t.prompt.shown.isEmpty());
+        }
+    }
+
+    void firstCategoryOrEmptyState_data()
+    {
+        QTest::addColumn<int>("categories");
+        QTest::addColumn<int>("rowNumber");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("empty") << 0 << 0 << "No Records Found!";
+        QTest::newRow("three") << 3 << 1 << "Category 1";
+    }
+    void firstCategoryOrEmptyState()
+    {
+        QFETCH(int, categories);
+        QFETCH(int, rowNumber);
+        QFETCH(QString, label);
+        TestPlatform t;
+        makeDataFile(t.folder.path());
+        for (int i = 1; i <= categories; ++i)
+            addCategory(*openBank(t.folder.path()), QStringLiteral("Category %1").arg(i));
+        FrmMain w(t.platform);
+        w.Form_Load();
+        QCOMPARE(w.row_number(), rowNumber);
+        QCOMPARE(w.row_count(), categories);
+        QCOMPARE(entry(w), label);
+        QVERIFY(enabled(w, "cmdAdd"));
+        QCOMPARE(enabled(w, "cmdDelete"), categories > 0);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

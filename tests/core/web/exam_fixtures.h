@@ -1,0 +1,63 @@
+#pragma once
+
+// Exams placed straight into OUT_BIN, for the page tests, the browser pages and the benchmark.
+
+#include "bank.h"
+#include "core/store/recordset.h"
+
+#include <QList>
+#include <QVariantMap>
+
+namespace examora::test
+{
+
+// Adds the rows to OUT_BIN in the order given, through one cursor so that large exams are
+// quick to build; columns mapped to a null QVariant are left without a value.
+inline void fillOutBin(Database& db, const QList<QVariantMap>& rows)
+{
+    Database::Transaction t(db);
+    auto out = db.openTable(QStringLiteral("OUT_BIN"));
+    const QStringList names = out->columnNames();
+    for (const QVariantMap& row : rows) {
+        out->addNew();
+        for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+            if (names.contains(it.key(), Qt::CaseInsensitive))
+                out->setValue(it.key(), it.value());
+        out->update();
+    }
+    t.commit();
+}
+
+// One True/False question without explanation, one Multiple Choice question with blank
+// responses D and E, one Multiple Answer question with a blank response C.
+inline QList<QVariantMap> sampleQuiz()
+{
+    QVariantMap tf = questionRow("Water boils at 100 degrees Celsius at sea level.", "TF", "A");
+    tf["EXPLANATION"] = QVariant();
+    QVariantMap mc = questionRow("Which number is prime?", "MC", "C");
+    mc["RESPONSEA"] = "4";
+    mc["RESPONSEB"] = "6";
+    mc["RESPONSEC"] = "7";
+    mc["RESPONSED"] = "   ";
+    mc["RESPONSEE"] = QVariant();
+    mc["EXPLANATION"] = "7 has no divisors but 1 and itself.";
+    QVariantMap ma = questionRow("Which numbers are even?", "MA", "AD");
+    ma["RESPONSEA"] = "2";
+    ma["RESPONSEB"] = "3";
+    ma["RESPONSEC"] = "";
+    ma["RESPONSED"] = "8";
+    ma["RESPONSEE"] = "9";
+    ma["EXPLANATION"] = "Even numbers divide by 2.";
+    return {tf, mc, ma};
+}
+
+// `count` Multiple Choice questions "Question n" whose answer is A.
+inline QList<QVariantMap> numberedQuiz(int count)
+{
+    QList<QVariantMap> rows;
+    for (int n = 1; n <= count; ++n)
+        rows << questionRow(QStringLiteral("Question %1").arg(n), "MC", "A");
+    return rows;
+}
+
+} // namespace examora::test

@@ -1,0 +1,85 @@
+// Writes the practice quiz pages that the browser tests load, through the generator itself:
+//   practice_page_fixtures <folder>
+// quiz.htm     four questions: True/False, Multiple Choice, Multiple Answer, Multiple Choice
+// long.htm     120 Multiple Choice questions, each answered by A
+// unicode.htm  one True/False question with é, ß, Ω and 中 in every text
+
+#include "exam_fixtures.h"
+#include "scripted_platform.h"
+#include "windows/web/create_java.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+using namespace examora;
+using namespace examora::test;
+
+namespace
+{
+
+QList<QVariantMap> browserQuiz()
+{
+    QVariantMap tf = questionRow("The sun is a star.", "TF", "A");
+    QVariantMap colour = questionRow("Which is a primary colour of light?", "MC", "B");
+    colour["RESPONSEA"] = "Yellow";
+    colour["RESPONSEB"] = "Red";
+    colour["RESPONSEC"] = "Purple";
+    colour["RESPONSED"] = "";
+    colour["RESPONSEE"] = "";
+    QVariantMap mammals = questionRow("Which are mammals?", "MA", "AC");
+    mammals["RESPONSEA"] = "Whale";
+    mammals["RESPONSEB"] = "Shark";
+    mammals["RESPONSEC"] = "Bat";
+    mammals["RESPONSED"] = "Trout";
+    mammals["RESPONSEE"] = "";
+    QVariantMap sum = questionRow("2 + 2 = ?", "MC", "B");
+    sum["RESPONSEA"] = "3";
+    sum["RESPONSEB"] = "4";
+    sum["RESPONSEC"] = "5";
+    sum["RESPONSED"] = "22";
+    sum["RESPONSEE"] = "";
+    return {tf, colour, mammals, sum};
+}
+
+QList<QVariantMap> unicodeQuiz()
+{
+    QVariantMap tf = questionRow("Crème brûlée, Straße, Ω and 中文: is é a letter?", "TF", "A");
+    tf["RESPONSEA"] = "Oui, é";
+    tf["RESPONSEB"] = "Nein, ß";
+    tf["EXPLANATION"] = "é ß Ω 中 are all letters.";
+    return {tf};
+}
+
+bool writePage(const QString& path, const QList<QVariantMap>& rows, const QString& title)
+{
+    TestPlatform t;
+    makeDataFile(t.folder.path());
+    auto db = openBank(t.folder.path());
+    fillOutBin(*db, rows);
+    t.saveAs.choose(path);
+    create_java(t.platform, *db, title, QStringLiteral("Answer every question."));
+    const bool offered = t.prompt.shown.size() == 1 &&
+                         t.prompt.shown[0].text.startsWith(QStringLiteral("The file "));
+    if (!offered)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path),
+                     t.prompt.shown.isEmpty() ? "no prompt" : qPrintable(t.prompt.shown[0].text));
+    return offered;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: practice_page_fixtures <folder>\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const bool ok = writePage(folder.filePath("quiz.htm"), browserQuiz(), "Browser Quiz") &&
+                    writePage(folder.filePath("long.htm"), numberedQuiz(120), "Long Quiz") &&
+                    writePage(folder.filePath("unicode.htm"), unicodeQuiz(), "Prüfung Ω 中");
+    return ok ? 0 : 1;
+}

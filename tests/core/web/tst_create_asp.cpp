@@ -1,0 +1,352 @@
+// The server exam page's head: every line as the generator must write it, its escaping and
+// defaults, and what each failure leaves behind.
+
+#include "server_exam_fixture.h"
+
+#include "core/error.h"
+#include "core/web/asp_values.h"
+#include "core/web/engine_text.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace examora;
+using namespace examora::test;
+
+class TestCreateAsp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void headOfThreeQuestionsMatchesGoldenFile();
+    void oneQuestionDeclaresBoundOne();
+    void escapedLine_data();
+    void escapedLine();
+    void withoutMailTheMailLinesAreEmpty();
+    void passwordIsStoredAsSaltedHash();
+    void engineTextIsCopiedUnchanged();
+    void engineSourceIsStoredWithCrLf();
+    void shippedEngineClosesItsBlockOnlyAtTheEnd();
+    void nonAsciiTextIsWrittenAsUtf8();
+    void identifier_data();
+    void identifier();
+    void cancelWritesNothing();
+    void serverSettingOneSkipsPrompt();
+    void failures_data();
+    void failures();
+};
+
+void TestCreateAsp::headOfThreeQuestionsMatchesGoldenFile()
+{
+    ServerExamFixture f;
+    f.addThreeQuestions();
+    f.t.random.values = {0.5, 0.25, 0.5, 0.75, 0.125};
+
+    const QByteArray page = f.writePage(fixedOptions());
+
+    QFile golden(QStringLiteral(EXAMORA_GOLDEN_DIR "/server_page.asp"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QByteArray expected = golden.readAll();
+    if (page != expected) {
+        const QStringList got = pageLines(page), want = pageLines(expected);
+        for (qsizetype i = 0; i < qMax(got.size(), want.size()); ++i)
+            QCOMPARE(got.value(i), want.value(i));
+    }
+    QCOMPARE(page, expected);
+    QCOMPARE(f.t.saveAs.filters, QStringList{QStringLiteral("Active Server Pages (*.asp)|*.asp")});
+    QCOMPARE(f.t.prompt.shown.size(), 0);
+    QCOMPARE(f.prompts, 1);
+}
+
+void TestCreateAsp::oneQuestionDeclaresBoundOne()
+{
+    ServerExamFixture f;
+    f.addToExam(questionRow(QStringLiteral("Only one?"), "MC", "B"));
+
+    const QStringList lines = pageLines(f.writePage(fixedOptions()));
+
+    for (int i = 5; i <= 13; ++i)
+        QVERIFY2(lines[i].endsWith(QStringLiteral("(1)")), qPrintable(lines[i]));
+    QCOMPARE(lines[24], QStringLiteral("rnumber = 1"));
+    QCOMPARE(lines[35], QStringLiteral("'xxxxxxxxxxxx Question 1"));
+    QCOMPARE(lines[37], QStringLiteral("question_type(0) = \"MC\""));
+    QCOMPARE(lines[45], QStringLiteral("explanation(0) = \"Because.\""));
+    QCOMPARE(lines.filter(QStringLiteral("(1) = ")).size(), 0);
+    QCOMPARE(lines.filter(QStringLiteral("'xxxxxxxxxxxx Question")).size(), 1);
+}
+
+void TestCreateAsp::escapedLine_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("line");
+
+    const QString defaultInstructions = QStringLiteral(
+        "instructions = \"Please choose the best answer.  For some questions, more than one answer "
+        "may appear to be correct.  In this case you should choose the answer that is most "
+        "appropriate.\"");
+    QTest::newRow("title line break") << "title"
+                                      << "Unit\r\n3"
+                                      << "title = \"Unit  3\"";
+    QTest::newRow("title quote, blanks") << "title"
+                                         << "  A \"big\" test "
+                                         << "title = \"A \"\"big\"\" test\"";
+    QTest::newRow("title empty") << "title"
+                                 << ""
+                                 << "title = \"Computer Based Examination\"";
+    QTest::newRow("title blanks") << "title"
+                                  << "   "
+                                  << "title = \"Computer Based Examination\"";
+    QTest::newRow("instructions blanks") << "instructions"
+                                         << "  " << defaultInstructions;
+    QTest::newRow("instructions breaks") << "instructions"
+                                         << " One\r\nTwo\nThree "
+                                         << "instructions = \"One  Two Three\"";
+    QTest::newRow("question blanks") << "QUESTION"
+                                     << "  Why?  "
+                                     << "question(0) = \"Why?\"";
+    QTest::newRow("question quote") << "QUESTION"
+                                    << "Say \"hi\""
+                                    << "question(0) = \"Say \"\"hi\"\"\"";
+    QTest::newRow("response line break") << "RESPONSEC"
+                                         << "one\r\ntwo"
+                                         << "responsec(0) = \"one  two\"";
+    QTest::newRow("explanation line break") << "EXPLANATION"
+                                            << "a\nb\rc"
+                                            << "explanation(0) = \"a b c\"";
+    QTest::newRow("block end in a value") << "RESPONSEA"
+                                          << "50%> 40%"
+                                          << "responsea(0) = \"50%\" & \"> 40%\"";
+    QTest::newRow("tab kept") << "RESPONSEB"
+                              << "\tx"
+                              << "responseb(0) = \"\tx\"";
+    QTest::newRow("mail address trimmed") << "email"
+                                          << " a@b.c "
+                                          << "email_to = \"a@b.c\"";
+    QTest::newRow("mail server quote") << "server"
+                                       << "x\"y.z.w"
+                                       << "email_server = \"x\"\"y.z.w\"";
+}
+
+void TestCreateAsp::escapedLine()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, line);
+
+    ServerExamFixture f;
+    QVariantMap row = questionRow(QStringLiteral("Q"), "MC", "A");
+    ServerExamOptions options = fixedOptions();
+    if (field == "title")
+        options.title = value;
+    else if (field == "instructions")
+        options.instructions = value;
+    else if (field == "email")
+        options.email = value;
+    else if (field == "server")
+        options.server = value;
+    else
+        row[field] = value;
+    f.addToExam(row);
+
+    const QStringList lines = pageLines(f.writePage(options));
+    QVERIFY2(lines.contains(line), qPrintable(lines.mid(24, 24).join('\n')));
+}
+
+void TestCreateAsp::withoutMailTheMailLinesAreEmpty()
+{
+    ServerExamFixture f;
+    f.addThreeQuestions();
+    const QStringList lines = pageLines(f.writePage(fixedOptions(false)));
+    QCOMPARE(lines[30], QStringLiteral("email = \"no\""));
+    QCOMPARE(lines[31], QStringLiteral("email_to = \"\""));
+    QCOMPARE(lines[32], QStringLiteral("email_server = \"\""));
+}
+
+void TestCreateAsp::passwordIsStoredAsSaltedHash()
+{
+    ServerExamFixture f;
+    f.addThreeQuestions();
+    f.t.random.values = {0.1, 0.2, 0.3, 0.4, 0.5};
+    ServerExamOptions options = fixedOptions();
+    options.password = QStringLiteral("Tr0ub4dor");
+
+    const QByteArray page = f.writePage(options);
+    QVERIFY(!page.contains("Tr0ub4dor"));
+
+    const QString line = pageLines(page)[33];
+    static const QRegularExpression form(
+        QStringLiteral("^password = \"sha256:([0-9a-f]{32}):([0-9a-f]{64})\"$"));
+    const auto match = form.match(line);
+    QVERIFY2(match.hasMatch(), qPrintable(line));
+    const QString salt = match.captured(1);
+    // the first draw went to the identifier
+    QCOMPARE(salt, QStringLiteral("333333334ccccccc") + QStringLiteral("6666666680000000"));
+    const QByteArray digest =
+        QCryptographicHash::hash((salt + "Tr0ub4dor").toUtf8(), QCryptographicHash::Sha256);
+    QCOMPARE(match.captured(2), QString::fromLatin1(digest.toHex()));
+    QCOMPARE(f.t.random.drawn, 5);
+
+    // Another salt gives another hash of the same password.
+    ServerExamFixture g;
+    g.addThreeQuestions();
+    g.t.random.values = {0.1, 0.9, 0.2, 0.3, 0.4};
+    QVERIFY(pageLines(g.writePage(options))[33] != line);
+}
+
+void TestCreateAsp::engineTextIsCopiedUnchanged()
+{
+    const QString engine =
+        QStringLiteral("' first\r\n  Response.Write \"a \"\"b\"\" \" \r\nx = 1\t%>");
+    ServerExamFixture f(engine);
+    f.addThreeQuestions();
+    const QByteArray page = f.writePage(fixedOptions());
+    QVERIFY(page.endsWith(QStringLiteral("\r\n\r\n").toUtf8() + engine.toUtf8() + "\r\n"));
+}
+
+void TestCreateAsp::engineSourceIsStoredWithCrLf()
+{
+    QCOMPARE(engineTextFromSource("\xEF\xBB\xBF"
+                                  "a\nb\r\n\xC3\xBC\n\n"),
+             QStringLiteral("a\r\nb\r\n\u00fc"));
+    QCOMPARE(engineTextFromSource("%>"), QStringLiteral("%>"));
+}
+
+// ASP ends the block at the first "%>" wherever it stands, so the engine may hold only one.
+void TestCreateAsp::shippedEngineClosesItsBlockOnlyAtTheEnd()
+{
+    QFile source(QStringLiteral(EXAMORA_ENGINE_SOURCE));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString engine = engineTextFromSource(source.readAll());
+    QCOMPARE(engine.indexOf(QStringLiteral("%>")), engine.size() - 2);
+    QVERIFY(!engine.contains(QStringLiteral("<%")));
+    QCOMPARE(engine.count(QLatin1Char('\n')), engine.count(QStringLiteral("\r\n")));
+}
+
+void TestCreateAsp::nonAsciiTextIsWrittenAsUtf8()
+{
+    ServerExamFixture f;
+    f.addToExam(questionRow(QStringLiteral("Grö\u00dfe \u20ac \u4e2d?"), "MC", "A"));
+    ServerExamOptions options = fixedOptions();
+    options.title = QStringLiteral("Pr\u00fcfung");
+    const QByteArray page = f.writePage(options);
+    QVERIFY(page.startsWith("\xEF\xBB\xBF<%@ Language=VBScript%>\r\n"));
+    QVERIFY(page.contains("title = \"Pr\xC3\xBC"
+                          "fung\"\r\n"));
+    QVERIFY(page.contains("question(0) = \"Gr\xC3\xB6\xC3\x9F"
+                          "e \xE2\x82\xAC \xE4\xB8\xAD?\"\r\n"));
+}
+
+void TestCreateAsp::identifier_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("r");
+    QTest::addColumn<QString>("id");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("US, r 0") << us << 0.0 << "id = \"12/22/26*9:30:15*AM100000\"";
+    QTest::newRow("US, r near 1") << us << 0.99999999 << "id = \"12/22/26*9:30:15*AM1089999\"";
+    QTest::newRow("US, r 0.123456") << us << 0.123456 << "id = \"12/22/26*9:30:15*AM222221\"";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << 0.5
+                            << "id = \"22.12.26*09:30:15595000\"";
+    QTest::newRow("C") << QLocale::c() << 0.5 << "id = \"22*Dec*2026*09:30:15595000\"";
+}
+
+void TestCreateAsp::identifier()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, r);
+    QFETCH(QString, id);
+    QLocale::setDefault(locale);
+    ServerExamFixture f;
+    f.addThreeQuestions();
+    f.t.random.values = {r};
+    const QStringList lines = pageLines(f.writePage(fixedOptions()));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(lines[25], id);
+}
+
+void TestCreateAsp::cancelWritesNothing()
+{
+    ServerExamFixture f;
+    f.addThreeQuestions();
+    create_asp(f.t.platform, *f.db, fixedOptions(), [&] { ++f.prompts; });
+    QCOMPARE(f.t.saveAs.filters.size(), 1);
+    QCOMPARE(QDir(f.t.folder.path()).entryList({QStringLiteral("*.asp")}).size(), 0);
+    QCOMPARE(f.t.prompt.shown.size(), 0);
+    QCOMPARE(f.t.random.drawn, 0);
+    QCOMPARE(f.prompts, 0);
+}
+
+void TestCreateAsp::serverSettingOneSkipsPrompt()
+{
+    ServerExamFixture f;
+    f.addThreeQuestions();
+    f.t.settings.values["Server"] = QStringLiteral("1");
+    QVERIFY(!f.writePage(fixedOptions()).isEmpty());
+    QCOMPARE(f.prompts, 0);
+    QCOMPARE(f.t.prompt.shown.size(), 0);
+
+    f.t.settings.values["Server"] = QStringLiteral("0");
+    f.writePage(fixedOptions());
+    QCOMPARE(f.prompts, 1);
+}
+
+void TestCreateAsp::failures_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("tail"); // how the page ends; "" when no file may be written
+
+    QTest::newRow("OUT_BIN empty") << "empty" << 3021 << "";
+    QTest::newRow("Null response") << "null" << 94 << "responseb(1) = \"6\"\r\n";
+    QTest::newRow("script empty")
+        << "noscript" << 3021
+        << "explanation(2) = \"Tables and chairs are furniture.\"\r\n\r\n\r\n";
+    QTest::newRow("Server not a number") << "setting" << 13 << "\r\n\r\n%>\r\n";
+    QTest::newRow("folder missing") << "folder" << 76 << "";
+}
+
+void TestCreateAsp::failures()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, number);
+    QFETCH(QString, tail);
+
+    ServerExamFixture f(QStringLiteral("%>"));
+    if (fault != "empty") {
+        QList<QVariantMap> rows = threeQuestions();
+        if (fault == "null")
+            rows[1]["RESPONSEC"] = QVariant();
+        for (const QVariantMap& row : rows)
+            f.addToExam(row);
+    }
+    if (fault == "noscript")
+        f.db->execute(QStringLiteral("DELETE FROM script"));
+    if (fault == "setting")
+        f.t.settings.values["Server"] = QStringLiteral("abc");
+
+    const QString name =
+        fault == "folder" ? QStringLiteral("missing/exam.asp") : QStringLiteral("exam.asp");
+    const QByteArray page = f.writePage(fixedOptions(), name);
+
+    QCOMPARE(f.t.prompt.shown.size(), 1);
+    const ShownMessage& box = f.t.prompt.shown[0];
+    QCOMPARE(box.caption, QStringLiteral("Critical Error:  Contact Technical Support"));
+    QCOMPARE(box.icon, MessageIcon::Critical);
+    QVERIFY2(box.text.startsWith(QStringLiteral("A critical error has occurred\r") +
+                                 QString::number(number) + QLatin1Char(' ')),
+             qPrintable(box.text));
+    QCOMPARE(f.prompts, 0);
+    if (tail.isEmpty()) {
+        QVERIFY(!QFile::exists(f.pagePath(name)));
+        return;
+    }
+    QVERIFY2(page.endsWith(tail.toUtf8()), page.right(120).constData());
+}
+
+QTEST_MAIN(TestCreateAsp)
+#include "tst_create_asp.moc"

@@ -1,0 +1,56 @@
+// The names the practice quiz page gives the elements of question n.
+
+#include "core/web/reset_html.h"
+
+#include <QTest>
+
+using namespace examora;
+
+class ResetHtmlTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namesOfQuestion_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("1") << 1 << "1";
+        QTest::newRow("42") << 42 << "42";
+        QTest::newRow("100") << 100 << "100";
+        QTest::newRow("101 has names of its own") << 101 << "101";
+        QTest::newRow("32767") << 32767 << "32767";
+    }
+
+    void namesOfQuestion()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, digits);
+        ElementNames names;
+        reset_html(names, n);
+        QCOMPARE(names.answer, "answer" + digits);
+        QCOMPARE(names.aa, "aa" + digits);
+        const QStringList choices{names.aaa, names.aab, names.aac, names.aad, names.aae};
+        QCOMPARE(choices,
+                 (QStringList{"aa" + digits + "a", "aa" + digits + "b", "aa" + digits + "c",
+                              "aa" + digits + "d", "aa" + digits + "e"}));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(names.choice(i), choices[i]);
+        QCOMPARE(names.missed, digits + ", ");
+        QCOMPARE(names.q, "q" + digits);
+        QCOMPARE(names.m, "m" + digits);
+        QCOMPARE(names.hashM, "#m" + digits);
+    }
+
+    void counterBelowOneKeepsTheNames()
+    {
+        ElementNames names;
+        reset_html(names, 7);
+        reset_html(names, 0);
+        QCOMPARE(names.answer, QStringLiteral("answer7"));
+        QCOMPARE(names.hashM, QStringLiteral("#m7"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ResetHtmlTest)
+#include "tst_reset_html.moc"

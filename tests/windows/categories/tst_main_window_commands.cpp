@@ -1,0 +1,95 @@
+// The main window's menus and tool buttons that reach the shared commands.
+#include "main_window_fixture.h"
+#include "widgets/shared_commands.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDialog>
+#include <QMenu>
+#include <QtTest>
+
+#include "modal.h"
+
+using namespace examora;
+using namespace examora::test;
+
+class TestMainWindowCommands : public QObject
+{
+    Q_OBJECT
+
+    QAction* action(MainWindowFixture& f, const char* name) { return f.find<QAction>(name); }
+
+private slots:
+    void editMenuWorksOnTheFocusedBox()
+    {
+        MainWindowFixture f(QList<QStringList>{{"Algebra", "Linear equations"}});
+        QCOMPARE(action(f, "mnuCut")->shortcut(), QKeySequence("Ctrl+X"));
+        QCOMPARE(action(f, "mnuCopy")->shortcut(), QKeySequence("Ctrl+C"));
+        QCOMPARE(action(f, "mnuPaste")->shortcut(), QKeySequence("Ctrl+V"));
+        SpellText* title = f.box("txtTitle");
+        title->setFocus();
+        title->selectAll();
+        action(f, "mnuCut")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Linear equations"));
+        QCOMPARE(title->text(), QString());
+        f.box("txtCourse")->setFocus();
+        action(f, "mnuPaste")->trigger();
+        QCOMPARE(f.text("txtCourse"), QString("Linear equations"));
+        // On a navigation button the commands do nothing.
+        f.find<QPushButton>("cmdFirst")->setEnabled(true);
+        f.find<QPushButton>("cmdFirst")->setFocus();
+        QGuiApplication::clipboard()->setText("kept");
+        action(f, "mnuCut")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("kept"));
+    }
+
+    void helpCommandsOpenTheHelpPages()
+    {
+        MainWindowFixture f;
+        const QString site = help_site(f.t.folder.path());
+        f.click("cmdHelp");
+        action(f, "mnuContents")->trigger();
+        action(f, "mnuWebsite")->trigger();
+        QCOMPARE(f.t.addresses.opened,
+                 QStringList({site + "/help/index.htm", site + "/help/index.htm", site}));
+    }
+
+    void menuCaptions()
+    {
+        MainWindowFixture f;
+        QCOMPARE(f.find<QMenu>("mnuEdit")->title(), QString("&Edit"));
+        QCOMPARE(f.find<QMenu>("mnuHelp")->title(), QString("He&lp "));
+        QCOMPARE(action(f, "mnuContents")->text(), QString("Help Co&ntents"));
+        QCOMPARE(f.find<QMenu>("mnuVisit")->title(), QString("&Visit"));
+        QCOMPARE(action(f, "mnuWebsite")->text(), QString("Examora Website"));
+        QCOMPARE(action(f, "mnuAbout")->text(), QString("A&bout"));
+    }
+
+    void aboutBoxShowsTheVersion()
+    {
+        MainWindowFixture f;
+        QString version;
+        QString caption;
+        whenModal([&](QWidget* w) {
+            caption = w->windowTitle();
+            version = w->findChild<QLabel*>("lblVersion")->text();
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+        action(f, "mnuAbout")->trigger();
+        QCOMPARE(caption, QString("About Examora"));
+        QCOMPARE(version, QString("Version 4.0.10"));
+    }
+
+    void theHelpFolderIsBuiltBesideTheProgram()
+    {
+        for (const char* page : {"/help/index.htm", "/help/help/index.htm"}) {
+            QFile f(QStringLiteral(EXAMORA_OUTPUT_DIR) + page);
+            QVERIFY2(f.open(QIODevice::ReadOnly), page);
+            const QByteArray html = f.readAll();
+            QVERIFY(html.contains("Examora 4.0.10"));
+        }
+    }
+};
+
+QTEST_MAIN(TestMainWindowCommands)
+#include "tst_main_window_commands.moc"
