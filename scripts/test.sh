@@ -15,6 +15,5 @@ here=$(cd "$(dirname "$0")/.." && pwd)
   -DEXAMORA_BUILD_TESTS=ON -DEXAMORA_BUILD_BENCH=OFF -DEXAMORA_WERROR=ON -DEXAMORA_SANITIZE=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$here/scripts/lsan.supp
 # The browser test runs node, not our code; everything else is ours.
 (cd "$here/build-sanitize" && ctest --output-on-failure -j "$(nproc)" -LE browser "$@")
