@@ -143,13 +143,15 @@ void check(benchmark::State& state, qint64 out, qint64 left)
 
 void drawRoutine()
 {
-    create_outbin(*g->store, g->prompt, *g->random, true, kAllCategories, g->draws, false, {},
-                  false);
+    if (create_outbin(*g->store, *g->random, {true, kAllCategories, g->draws, false, {}, false})
+            .error)
+        ++g->prompt.shown;
 }
 
 void shuffleRoutine()
 {
-    create_outbin(*g->store, g->prompt, *g->random, false, {}, 0, true, kAllCategories, true);
+    if (create_outbin(*g->store, *g->random, {false, {}, 0, true, kAllCategories, true}).error)
+        ++g->prompt.shown;
 }
 
 void BM_DrawRoutine(benchmark::State& state)

@@ -2,6 +2,7 @@
 // number of bytes to the same disk in blocks of the same size; the ratio of the two is printed
 // at the end.
 
+#include "core/store/exam_repository.h"
 #include "core/web/page_file.h"
 #include "core/web/practice_page.h"
 #include "exam_fixtures.h"
@@ -60,7 +61,7 @@ void writePage(Exam& exam)
 {
     QFile file(exam.pagePath);
     open_page_file(file);
-    write_practice_page(file, *exam.db, QStringLiteral("Earth Science"),
+    write_practice_page(file, ExamRepository(*exam.db).questions(), QStringLiteral("Earth Science"),
                         QStringLiteral("Answer every question."));
     file.close();
 }

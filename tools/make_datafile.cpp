@@ -30,7 +30,8 @@ int main(int argc, char* argv[])
         QFile::remove(partial);
         examora::createDataFile(partial, text);
         if (!QFile::rename(partial, target))
-            throw examora::Error(75, QStringLiteral("cannot rename %1").arg(partial));
+            throw examora::Error(examora::ErrorNumber::FileAccess,
+                                 QStringLiteral("cannot rename %1").arg(partial));
     } catch (const examora::Error& e) {
         std::fprintf(stderr, "make_datafile: %s\n", e.what());
         return 1;

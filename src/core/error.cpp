@@ -3,25 +3,35 @@
 namespace examora
 {
 
-Error::Error(int number, QString description, QString source)
-    : number_(number), description_(std::move(description)), source_(std::move(source)),
-      what_((QString::number(number_) + QLatin1Char(' ') + description_).toStdString())
+Error::Error(ErrorNumber number, QString description, QString source)
+    : code_(number), description_(std::move(description)), source_(std::move(source)),
+      what_(errorText(*this).toStdString())
 {
 }
 
 Error Error::noCurrentRecord()
 {
-    return Error(errnum::NoCurrentRecord, QStringLiteral("No current record."));
+    return Error(ErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
 }
 
 Error Error::invalidUseOfNull()
 {
-    return Error(errnum::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+    return Error(ErrorNumber::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+}
+
+Error Error::overflow()
+{
+    return Error(ErrorNumber::Overflow, QStringLiteral("Overflow"));
 }
 
 Error Error::conversion()
 {
-    return Error(errnum::DataTypeConversion, QStringLiteral("Data type conversion error."));
+    return Error(ErrorNumber::DataTypeConversion, QStringLiteral("Data type conversion error."));
+}
+
+QString errorText(const Error& error)
+{
+    return QString::number(error.number()) + QLatin1Char(' ') + error.description();
 }
 
 } // namespace examora

@@ -7,50 +7,67 @@
 namespace examora
 {
 
-// Error numbers the program tells apart; the rest only reach the user as text.
-namespace errnum
-{
-constexpr int InvalidUseOfNull = 94;     // a column without a value read as text
-constexpr int NoCurrentRecord = 3021;    // a cursor without a current row
-constexpr int DataTypeConversion = 3421; // a value that does not fit its column
-constexpr int FieldTooSmall = 3163;      // a text longer than its column allows
-constexpr int ItemNotFound = 3265;       // a column or table name that does not exist
-constexpr int UpdateWithoutEdit = 3020;  // commit without add or edit
-constexpr int FieldNotUpdatable = 3164;  // the store assigns this column itself
-constexpr int ReadOnly = 3027;           // a read-only cursor or store
-constexpr int FileNotFound = 3024;
-constexpr int FileInUse = 3045;
-constexpr int NotADatabase = 3343;
-constexpr int RelatedRecordRequired = 3201;
-constexpr int DiskError = 3043;
-constexpr int DiskFull = 3026;
-constexpr int Locked = 3260;
-constexpr int Reserved = 3000; // any other store failure, described by the engine
-constexpr int FileError = 75;  // a file step that failed (delete, rename, write)
-} // namespace errnum
+// The error numbers the program raises or tells apart. The numbers are the ones the message
+// boxes show; any other failure of the store reaches the user as Reserved with SQLite's text.
+enum class ErrorNumber : int {
+    Overflow = 6,                 // a count past what its counter holds
+    TypeMismatch = 13,            // a setting read as a number that is none
+    DeviceError = 57,             // a page or file that could not be written
+    FileAlreadyExists = 58,       // a store file that must not exist yet
+    DiskFull = 61,                // the disk refused the rest of a file
+    PermissionDenied = 70,        // a file or folder the user may not write
+    FileAccess = 75,              // a file step that failed (delete, rename, write)
+    PathNotFound = 76,            // a folder that does not exist
+    InvalidUseOfNull = 94,        // a column without a value read as text
+    NoCurrentRecord = 3021,       // no row where one was needed (an empty exam, an empty script)
+    FileNotFound = 3024,          // the data file is missing
+    FileInUse = 3045,             // another copy of the program or another program holds the file
+    FieldTooSmall = 3163,         // a text longer than its column takes
+    RelatedRecordRequired = 3201, // a question of a category that does not exist
+    Locked = 3260,                // the data file is locked by another program
+    NotADatabase = 3343,          // a file that is not a data file of this program
+    ObjectClosed = 3420,          // the store was closed
+    DataTypeConversion = 3421,    // a value that does not fit its column
+    ReadOnly = 3027,              // the store or a table cannot be written
+    DiskError = 3043,             // the disk failed while the store read or wrote
+    StoreDiskFull = 3026,         // the disk filled up while the store wrote
+    Reserved = 3000,              // any other failure of the store, described by SQLite
+    // Misuse of a record cursor, which only the cursor layer raises.
+    UpdateWithoutEdit = 3020,
+    TableNotFound = 3078,
+    FieldNotUpdatable = 3164,
+    RecordDeleted = 3167,
+    ItemNotFound = 3265,
+};
 
-// An error with a number, a description and the part of the program it came from, as the
+// An error with its number, its description and the part of the program it came from, as the
 // message boxes show them.
 class Error : public std::exception
 {
 public:
-    Error(int number, QString description, QString source = QStringLiteral("Examora"));
+    Error(ErrorNumber number, QString description, QString source = QStringLiteral("Examora"));
 
-    int number() const { return number_; }
+    ErrorNumber code() const { return code_; }
+    int number() const { return int(code_); }
+    bool is(ErrorNumber number) const { return code_ == number; }
     const QString& description() const { return description_; }
     const QString& source() const { return source_; }
     const char* what() const noexcept override { return what_.c_str(); }
 
     static Error noCurrentRecord();
     static Error invalidUseOfNull();
+    static Error overflow();
     static Error conversion();
 
 private:
-    int number_;
+    ErrorNumber code_;
     QString description_;
     QString source_;
     std::string what_;
 };
+
+// The error as most boxes show it: its number, one blank and its description.
+QString errorText(const Error& error);
 
 // The caption of the exam tools' box for an unexpected error.
 inline const QString kCriticalCaption =

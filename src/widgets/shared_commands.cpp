@@ -32,8 +32,7 @@ void show_website(AddressOpener& opener, const QString& site)
 
 void report_critical_error(Prompt& prompt, const Error& error)
 {
-    prompt.show(QStringLiteral("A critical error has occurred\r") +
-                    QString::number(error.number()) + QLatin1Char(' ') + error.description(),
+    prompt.show(QStringLiteral("A critical error has occurred\r") + errorText(error),
                 kCriticalCaption, MessageIcon::Critical, MessageButtons::Ok);
 }
 

@@ -1,16 +1,13 @@
 #include "core/exam/create_outbin.h"
 
-#include "core/error.h"
 #include "core/exam/remaining_rows.h"
 #include "core/store/database.h"
-#include "core/version.h"
-#include "platform/prompt.h"
+#include "core/store/question_columns.h"
 #include "platform/random_source.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace examora
@@ -18,21 +15,6 @@ namespace examora
 
 namespace
 {
-
-// The fifteen columns a question keeps in TMP, in their order; OUT_BIN takes CAT_KEY only
-// from the in-order copy.
-const QStringList kFifteen = {"QUESTION",  "ANSWER",    "RESPONSEA",   "RESPONSEB", "RESPONSEC",
-                              "RESPONSED", "RESPONSEE", "EXPLANATION", "CAT_KEY",   "QUESTION_TYPE",
-                              "CHECK_A",   "CHECK_B",   "CHECK_C",     "CHECK_D",   "CHECK_E"};
-
-QString columns(const QString& table, bool withCategoryKey)
-{
-    QStringList list;
-    for (const QString& c : kFifteen)
-        if (withCategoryKey || c != QLatin1String("CAT_KEY"))
-            list << (table.isEmpty() ? c : table + QLatin1Char('.') + c);
-    return list.join(QStringLiteral(", "));
-}
 
 struct CandidateQuery {
     QString from; // FROM ... WHERE ..., category names as ? parameters
@@ -43,59 +25,88 @@ const QString kJoin =
     QStringLiteral("FROM CATEGORIES INNER JOIN QUESTIONS ON CATEGORIES.KEY = QUESTIONS.CAT_KEY ");
 
 // The question rows one selection starts from; none when neither option is chosen.
-std::optional<CandidateQuery> candidates(bool use_random, const QString& random_category,
-                                         bool use_selected, const QString& selected_category)
+std::optional<CandidateQuery> candidates(const ExamChoice& c)
 {
-    if (use_random) {
-        if (random_category == kAllCategories)
+    if (c.useRandom) {
+        if (c.randomCategory == kAllCategories)
             return CandidateQuery{QStringLiteral("FROM QUESTIONS "), {}};
         return CandidateQuery{kJoin + QStringLiteral("WHERE CATEGORIES.CATEGORY = ? "),
-                              {random_category}};
+                              {c.randomCategory}};
     }
-    if (use_selected) {
-        if (selected_category == kAllCategories)
+    if (c.useSelected) {
+        if (c.selectedCategory == kAllCategories)
             return CandidateQuery{kJoin + QStringLiteral("WHERE (((QUESTIONS.INCLUDE)='1')) "), {}};
         return CandidateQuery{
             kJoin + QStringLiteral("WHERE QUESTIONS.INCLUDE = '1' AND CATEGORIES.CATEGORY = ? "),
-            {selected_category}};
+            {c.selectedCategory}};
     }
     return std::nullopt;
 }
 
+// A JSON array of row ids, which json_each() turns back into rows in the array's order.
+QString idList(const std::vector<qint64>& ids)
+{
+    QString list;
+    list.reserve(qsizetype(ids.size()) * 8 + 2);
+    list += QLatin1Char('[');
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            list += QLatin1Char(',');
+        list += QString::number(ids[i]);
+    }
+    list += QLatin1Char(']');
+    return list;
+}
+
 // Copies the candidates into the emptied TMP in query order: ascending MODIFIED, a question
-// without one first, questions of equal time in the order they were added. Returns how many.
+// without one first, questions of equal time in the order they were added. Only the keys are
+// sorted; the rows are then copied in that order. Returns how many.
 qint64 copyCandidates(Database& store, const CandidateQuery& query)
 {
-    const QString sql = QStringLiteral("INSERT INTO TMP (") + columns({}, true) +
-                        QStringLiteral(") SELECT ") + columns(QStringLiteral("QUESTIONS"), true) +
-                        QLatin1Char(' ') + query.from +
-                        QStringLiteral("ORDER BY QUESTIONS.MODIFIED, QUESTIONS.rowid");
-    return store.execute(sql, query.values);
+    std::vector<qint64> ids;
+    {
+        auto order = store.prepare(QStringLiteral("SELECT QUESTIONS.rowid ") + query.from +
+                                   QStringLiteral("ORDER BY QUESTIONS.MODIFIED, QUESTIONS.rowid"));
+        order.bind(query.values);
+        while (order.step())
+            ids.push_back(order.integer(0));
+    }
+    if (ids.empty())
+        return 0;
+    auto copy = store.prepare(QStringLiteral("INSERT INTO TMP (") + columnList(contentColumns()) +
+                              QStringLiteral(") SELECT ") +
+                              columnList(contentColumns(), QStringLiteral("QUESTIONS")) +
+                              QStringLiteral(" FROM json_each(?) AS picked CROSS JOIN QUESTIONS "
+                                             "ON QUESTIONS.rowid = picked.value "
+                                             "ORDER BY picked.key"));
+    copy.bindText(1, idList(ids));
+    copy.run();
+    return qint64(ids.size());
 }
 
 std::vector<qint64> tmpRowIds(Database& store)
 {
     std::vector<qint64> ids;
-    auto rows = store.openQuery(QStringLiteral("SELECT rowid FROM TMP ORDER BY rowid"));
-    ids.reserve(size_t(rows->recordCount()));
-    for (; !rows->eof(); rows->moveNext())
-        ids.push_back(rows->value(0).toLongLong());
+    auto rows = store.prepare(QStringLiteral("SELECT rowid FROM TMP ORDER BY rowid"));
+    while (rows.step())
+        ids.push_back(rows.integer(0));
     return ids;
 }
 
-// Moves the drawn TMP rows into OUT_BIN in the order drawn, in one statement each way.
+// Moves the drawn TMP rows into OUT_BIN in the order drawn, in one statement each way. A drawn
+// row keeps the fourteen content columns, without CAT_KEY.
 void moveDrawn(Database& store, const std::vector<qint64>& drawn)
 {
     if (drawn.empty())
         return;
-    QStringList ids;
-    ids.reserve(qsizetype(drawn.size()));
-    for (qint64 id : drawn)
-        ids << QString::number(id);
-    const QString list = QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
-    store.execute(QStringLiteral("INSERT INTO OUT_BIN (") + columns({}, false) +
-                      QStringLiteral(") SELECT ") + columns(QStringLiteral("TMP"), false) +
-                      QStringLiteral(" FROM json_each(?) AS drawn INNER JOIN TMP ON TMP.rowid = "
+    QStringList fourteen;
+    for (const QuestionColumn& c : contentColumns())
+        if (QLatin1String(c.name) != QLatin1String("CAT_KEY"))
+            fourteen << QString::fromLatin1(c.name);
+    const QString list = idList(drawn);
+    store.execute(QStringLiteral("INSERT INTO OUT_BIN (") + fourteen.join(QStringLiteral(", ")) +
+                      QStringLiteral(") SELECT TMP.") + fourteen.join(QStringLiteral(", TMP.")) +
+                      QStringLiteral(" FROM json_each(?) AS drawn CROSS JOIN TMP ON TMP.rowid = "
                                      "drawn.value ORDER BY drawn.key"),
                   {list});
     store.execute(QStringLiteral("DELETE FROM TMP WHERE rowid IN (SELECT value FROM json_each(?))"),
@@ -128,28 +139,26 @@ void drawAtRandom(Database& store, RandomSource& random, qint64 draws)
 
 void copyInOrder(Database& store)
 {
-    store.execute(QStringLiteral("INSERT INTO OUT_BIN (") + columns({}, true) +
-                  QStringLiteral(") SELECT ") + columns({}, true) +
-                  QStringLiteral(" FROM TMP ORDER BY rowid"));
+    const QString all = columnList(contentColumns());
+    store.execute(QStringLiteral("INSERT INTO OUT_BIN (") + all + QStringLiteral(") SELECT ") +
+                  all + QStringLiteral(" FROM TMP ORDER BY rowid"));
 }
 
 // The store work of one selection; false when neither option is chosen.
-bool select_questions(Database& store, RandomSource& random, bool use_random,
-                      const QString& random_category, int question_count, bool use_selected,
-                      const QString& selected_category, bool shuffle_order)
+bool selectQuestions(Database& store, RandomSource& random, const ExamChoice& choice)
 {
     store.execute(QStringLiteral("DELETE FROM TMP"));
     store.execute(QStringLiteral("DELETE FROM OUT_BIN"));
-    const auto query = candidates(use_random, random_category, use_selected, selected_category);
+    const auto query = candidates(choice);
     if (!query)
         return false;
     // Counted in full width: a bank may hold more questions than a 16-bit count reaches.
     const qint64 n = copyCandidates(store, *query);
     if (n == 0)
         throw Error::noCurrentRecord();
-    if (use_random)
-        drawAtRandom(store, random, question_count);
-    else if (shuffle_order)
+    if (choice.useRandom)
+        drawAtRandom(store, random, choice.questionCount);
+    else if (choice.shuffle)
         drawAtRandom(store, random, n);
     else
         copyInOrder(store);
@@ -158,35 +167,25 @@ bool select_questions(Database& store, RandomSource& random, bool use_random,
 
 } // namespace
 
-void create_outbin(Database& store, Prompt& prompt, RandomSource& random, bool use_random,
-                   const QString& random_category, int question_count, bool use_selected,
-                   const QString& selected_category, bool shuffle_order)
+SelectionReport create_outbin(Database& store, RandomSource& random, const ExamChoice& choice)
 {
-    bool chosen = true;
-    std::optional<Error> failure;
+    SelectionReport report;
     try {
         // One transaction for the whole selection, committed also after a failure: what was
-        // written before it stays, and the box is not shown while the store is held.
+        // written before it stays.
         Database::Transaction tx(store);
         try {
-            chosen = select_questions(store, random, use_random, random_category, question_count,
-                                      use_selected, selected_category, shuffle_order);
+            if (!selectQuestions(store, random, choice))
+                report.outcome = SelectionReport::Outcome::NothingChosen;
         } catch (const Error& e) {
-            failure = e;
+            report = {SelectionReport::Outcome::Failed, e};
         }
         tx.commit();
     } catch (const Error& e) {
-        if (!failure)
-            failure = e;
+        if (!report.error)
+            report = {SelectionReport::Outcome::Failed, e};
     }
-    if (failure) {
-        prompt.show(QString::number(failure->number()) + QLatin1Char(' ') + failure->description(),
-                    kCriticalCaption, MessageIcon::Critical, MessageButtons::Ok);
-    } else if (!chosen) {
-        prompt.show(QStringLiteral("The create_outbin subroutine errored out because the initial "
-                                   "sql statement was not set."),
-                    kProgramTitle, MessageIcon::Critical, MessageButtons::Ok);
-    }
+    return report;
 }
 
 } // namespace examora

@@ -1,23 +1,30 @@
 #pragma once
 
-#include <QString>
+#include "core/error.h"
+#include "core/exam/exam_choice.h"
+
+#include <optional>
 
 namespace examora
 {
 
 class Database;
-class Prompt;
 class RandomSource;
 
-// The category choice that stands for every category.
-inline const QString kAllCategories = QStringLiteral("All Available Categories");
+// What one selection did. The callers show it and then read OUT_BIN whatever happened.
+struct SelectionReport {
+    enum class Outcome {
+        Chosen,        // OUT_BIN holds the exam
+        NothingChosen, // neither option was chosen: both scratch tables are empty
+        Failed,        // `error` stopped it; what was written before stays
+    };
+    Outcome outcome = Outcome::Chosen;
+    std::optional<Error> error;
+};
 
-// Chooses one exam's questions into OUT_BIN, in exam order, through the scratch table TMP:
-// drawn at random from one category or all (`use_random`), or the questions marked for exams
-// of one category or all (`use_selected`), in MODIFIED order or shuffled. Reports its own
-// failures in a message box and always returns; the callers read OUT_BIN whatever happened.
-void create_outbin(Database& store, Prompt& prompt, RandomSource& random, bool use_random,
-                   const QString& random_category, int question_count, bool use_selected,
-                   const QString& selected_category, bool shuffle_order);
+// Chooses one exam's questions into OUT_BIN, in exam order, through the scratch table TMP.
+// Never throws: a failure of the store, and no candidate at all (3021), come back in the
+// report.
+SelectionReport create_outbin(Database& store, RandomSource& random, const ExamChoice& choice);
 
 } // namespace examora

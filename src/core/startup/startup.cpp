@@ -18,7 +18,7 @@ namespace
 
 Error fileError(const QString& what, const QString& path)
 {
-    return Error(errnum::FileError,
+    return Error(ErrorNumber::FileAccess,
                  QStringLiteral("Path/File access error: %1 '%2' (%3)")
                      .arg(what, path, QString::fromLocal8Bit(std::strerror(errno))));
 }
@@ -90,7 +90,7 @@ OpenedStore compactAndOpen(const QString& folder, const StepHook& hook)
     opened.lock = std::make_unique<QLockFile>(store + QStringLiteral(".lock"));
     opened.lock->setStaleLockTime(0); // a lock is stale only when its process is gone
     if (!opened.lock->tryLock(0)) {
-        throw Error(errnum::FileInUse,
+        throw Error(ErrorNumber::FileInUse,
                     QStringLiteral("Could not use '%1'; file already in use.").arg(store));
     }
 

@@ -25,7 +25,7 @@ void Connection::close()
 void Connection::ensureOpen() const
 {
     if (!db_)
-        throw Error(3420, QStringLiteral("Object invalid or no longer set."));
+        throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Object invalid or no longer set."));
 }
 
 Connection::Statement Connection::prepare(const QString& sql)
@@ -43,6 +43,8 @@ Connection::Statement Connection::prepare(const QString& sql)
     return Statement(*this, stmt);
 }
 
+// The store's failures carry SQLite's own description; the number says what kind of failure
+// it was, so that the program can tell apart the few it handles.
 Error Connection::lastError(int rc) const
 {
     const QString message =
@@ -50,34 +52,29 @@ Error Connection::lastError(int rc) const
     const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
     switch (extended) {
     case SQLITE_CONSTRAINT_DATATYPE:
-        return Error::conversion();
+        return Error(ErrorNumber::DataTypeConversion, message);
     case SQLITE_CONSTRAINT_CHECK:
-        return Error(errnum::FieldTooSmall,
-                     QStringLiteral("The field is too small to accept the amount of data you "
-                                    "attempted to add.  Try inserting or pasting less data."));
+        return Error(ErrorNumber::FieldTooSmall, message);
     case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return Error(errnum::RelatedRecordRequired,
-                     QStringLiteral("You cannot add or change a record because a related record "
-                                    "is required in table 'CATEGORIES'."));
+        return Error(ErrorNumber::RelatedRecordRequired, message);
     default:
         break;
     }
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        return Error(errnum::NotADatabase, QStringLiteral("Unrecognized database format."));
+        return Error(ErrorNumber::NotADatabase, message);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return Error(errnum::Locked, QStringLiteral("Couldn't update; currently locked."));
+        return Error(ErrorNumber::Locked, message);
     case SQLITE_READONLY:
-        return Error(errnum::ReadOnly,
-                     QStringLiteral("Cannot update.  Database or object is read-only."));
+        return Error(ErrorNumber::ReadOnly, message);
     case SQLITE_FULL:
-        return Error(errnum::DiskFull, QStringLiteral("Not enough space on disk."));
+        return Error(ErrorNumber::StoreDiskFull, message);
     case SQLITE_IOERR:
-        return Error(errnum::DiskError, QStringLiteral("Disk or network error."));
+        return Error(ErrorNumber::DiskError, message);
     default:
-        return Error(errnum::Reserved, message);
+        return Error(ErrorNumber::Reserved, message);
     }
 }
 
@@ -93,6 +90,39 @@ void Connection::Statement::bind(const QVariantList& values)
 {
     for (int i = 0; i < values.size(); ++i)
         bindValue(stmt_, i + 1, values[i]);
+}
+
+void Connection::Statement::bindNull(int parameter)
+{
+    sqlite3_bind_null(stmt_, parameter);
+}
+
+void Connection::Statement::bindInteger(int parameter, qint64 value)
+{
+    sqlite3_bind_int64(stmt_, parameter, value);
+}
+
+void Connection::Statement::bindText(int parameter, const QString& value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    sqlite3_bind_text(stmt_, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void Connection::Statement::bindText(int parameter, const std::optional<QString>& value)
+{
+    if (value)
+        bindText(parameter, *value);
+    else
+        bindNull(parameter);
+}
+
+std::optional<QString> Connection::Statement::text(int i) const
+{
+    if (isNull(i))
+        return std::nullopt;
+    // The data file keeps its texts in UTF-8: read them as they are stored.
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i));
 }
 
 bool Connection::Statement::step()

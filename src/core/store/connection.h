@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 #include <sqlite3.h>
 
 namespace examora
@@ -39,6 +40,11 @@ public:
         Statement& operator=(const Statement&) = delete;
 
         void bind(const QVariantList& values);
+        // Binds one value to a parameter (1-based); no value binds NULL.
+        void bindNull(int parameter);
+        void bindInteger(int parameter, qint64 value);
+        void bindText(int parameter, const QString& value);
+        void bindText(int parameter, const std::optional<QString>& value);
         // Steps once: true while a row is there.
         bool step();
         // Runs to completion, ignoring rows.
@@ -46,6 +52,10 @@ public:
         int columnCount() const { return sqlite3_column_count(stmt_); }
         QString columnName(int i) const;
         QVariant column(int i) const;
+        // A column of the current row (0-based) in the form the program keeps it.
+        bool isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+        qint64 integer(int i) const { return sqlite3_column_int64(stmt_, i); }
+        std::optional<QString> text(int i) const;
         sqlite3_stmt* raw() const { return stmt_; }
 
     private:

@@ -42,7 +42,7 @@ int compareIgnoringCase(void*, int lengthA, const void* a, int lengthB, const vo
 
 Error fileNotFound(const QString& path)
 {
-    return Error(errnum::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    return Error(ErrorNumber::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
 }
 
 } // namespace
@@ -80,7 +80,7 @@ void Database::checkTables()
         present << stmt.column(0).toString();
     for (const TableDef& t : allTables())
         if (!present.contains(t.name, Qt::CaseInsensitive))
-            throw Error(errnum::NotADatabase, QStringLiteral("Unrecognized database format."));
+            throw Error(ErrorNumber::NotADatabase, QStringLiteral("Unrecognized database format."));
 }
 
 std::unique_ptr<Database> Database::open(const QString& path)
@@ -95,7 +95,7 @@ std::unique_ptr<Database> Database::open(const QString& path)
 std::unique_ptr<Database> Database::create(const QString& path)
 {
     if (QFileInfo::exists(path))
-        throw Error(58, QStringLiteral("File already exists"));
+        throw Error(ErrorNumber::FileAlreadyExists, QStringLiteral("File already exists"));
     std::unique_ptr<Database> db(
         new Database(connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path));
     Transaction tx(*db);
@@ -108,7 +108,7 @@ std::unique_ptr<Database> Database::create(const QString& path)
 void Database::compact(const QString& from, const QString& to)
 {
     if (QFileInfo::exists(to))
-        throw Error(58, QStringLiteral("File already exists"));
+        throw Error(ErrorNumber::FileAlreadyExists, QStringLiteral("File already exists"));
     auto db = open(from);
     auto stmt = db->connection_->prepare("VACUUM INTO ?");
     stmt.bind({to});
@@ -134,15 +134,29 @@ int Database::execute(const QString& sql, const QVariantList& values)
     return sqlite3_changes(connection_->handle());
 }
 
+Statement Database::prepare(const QString& sql)
+{
+    return connection_->prepare(sql);
+}
+
+qint64 Database::lastInsertId() const
+{
+    connection_->ensureOpen();
+    return sqlite3_last_insert_rowid(connection_->handle());
+}
+
+int Database::changes() const
+{
+    connection_->ensureOpen();
+    return sqlite3_changes(connection_->handle());
+}
+
 std::unique_ptr<Recordset> Database::openTable(const QString& table)
 {
     connection_->ensureOpen();
     const TableDef* def = findTable(table);
     if (!def)
-        throw Error(3078, QStringLiteral("The Microsoft Jet database engine cannot find the input "
-                                         "table or query '%1'.  Make sure it exists and that its "
-                                         "name is spelled correctly.")
-                              .arg(table));
+        throw Error(ErrorNumber::TableNotFound, QStringLiteral("no such table: %1").arg(table));
     return Recordset::keyset(connection_, def, "SELECT rowid FROM " + def->name + " ORDER BY rowid",
                              {});
 }

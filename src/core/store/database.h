@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/connection.h"
 #include "core/store/recordset.h"
 
 #include <QString>
@@ -9,7 +10,8 @@
 namespace examora
 {
 
-class Connection;
+// A prepared statement of the store, kept and reused for the life of the connection.
+using Statement = Connection::Statement;
 
 // The open data file: the program-wide handle `store`.
 class Database
@@ -36,6 +38,13 @@ public:
     // Runs a statement that returns no rows; values are bound to its ? parameters in order.
     // Returns the number of rows it changed.
     int execute(const QString& sql, const QVariantList& values = {});
+
+    // A prepared statement, with no values bound yet; the repositories run their SQL through it.
+    Statement prepare(const QString& sql);
+    // The row id of the last row a statement of this store added, and how many rows the last
+    // statement changed.
+    qint64 lastInsertId() const;
+    int changes() const;
 
     // A cursor over every row of a table, in the order the rows were added.
     std::unique_ptr<Recordset> openTable(const QString& table);

@@ -91,7 +91,7 @@ bool Recordset::hasCurrent() const
 void Recordset::checkOpen() const
 {
     if (closed_)
-        throw Error(3420, QStringLiteral("Object invalid or no longer set."));
+        throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Object invalid or no longer set."));
     connection_->ensureOpen();
 }
 
@@ -177,7 +177,7 @@ int Recordset::columnIndex(const QString& name) const
     for (int i = 0; i < names_.size(); ++i)
         if (name.compare(names_[i], Qt::CaseInsensitive) == 0)
             return i;
-    throw Error(errnum::ItemNotFound, QStringLiteral("Item not found in this collection."));
+    throw Error(ErrorNumber::ItemNotFound, QStringLiteral("Item not found in this collection."));
 }
 
 const QVector<QVariant>& Recordset::currentRow() const
@@ -192,7 +192,7 @@ const QVector<QVariant>& Recordset::currentRow() const
         auto stmt = connection_->prepare("SELECT * FROM " + table_->name + " WHERE rowid = ?");
         stmt.bind({QVariant(qlonglong(ids_[size_t(pos_)]))});
         if (!stmt.step())
-            throw Error(3167, QStringLiteral("Record is deleted."));
+            throw Error(ErrorNumber::RecordDeleted, QStringLiteral("Record is deleted."));
         QVector<QVariant> row;
         row.reserve(stmt.columnCount());
         for (int i = 0; i < stmt.columnCount(); ++i)
@@ -213,7 +213,8 @@ QVariant Recordset::value(int position) const
 {
     checkOpen();
     if (position < 0 || position >= names_.size())
-        throw Error(errnum::ItemNotFound, QStringLiteral("Item not found in this collection."));
+        throw Error(ErrorNumber::ItemNotFound,
+                    QStringLiteral("Item not found in this collection."));
     if (mode_ != Mode::None)
         return buffer_[position];
     return currentRow()[position];
@@ -222,7 +223,7 @@ QVariant Recordset::value(int position) const
 void Recordset::edit()
 {
     if (!table_)
-        throw Error(errnum::ReadOnly,
+        throw Error(ErrorNumber::ReadOnly,
                     QStringLiteral("Cannot update.  Database or object is read-only."));
     requireCurrent();
     buffer_ = currentRow();
@@ -234,7 +235,7 @@ void Recordset::addNew()
 {
     checkOpen();
     if (!table_)
-        throw Error(errnum::ReadOnly,
+        throw Error(ErrorNumber::ReadOnly,
                     QStringLiteral("Cannot update.  Database or object is read-only."));
     buffer_ = QVector<QVariant>(names_.size());
     dirty_ = QVector<bool>(names_.size(), false);
@@ -250,10 +251,11 @@ void Recordset::setValue(int position, const QVariant& value)
 {
     checkOpen();
     if (mode_ == Mode::None)
-        throw Error(errnum::UpdateWithoutEdit,
+        throw Error(ErrorNumber::UpdateWithoutEdit,
                     QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     if (position < 0 || position >= names_.size())
-        throw Error(errnum::ItemNotFound, QStringLiteral("Item not found in this collection."));
+        throw Error(ErrorNumber::ItemNotFound,
+                    QStringLiteral("Item not found in this collection."));
     const ColumnDef* def = defs_[size_t(position)];
     const QVariant stored = def ? toStored(*def, value) : value;
     buffer_[position] = def ? fromStored(def, stored) : stored;
@@ -264,7 +266,7 @@ void Recordset::update()
 {
     checkOpen();
     if (mode_ == Mode::None)
-        throw Error(errnum::UpdateWithoutEdit,
+        throw Error(ErrorNumber::UpdateWithoutEdit,
                     QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     QStringList columns;
     QVariantList values;
@@ -312,7 +314,7 @@ void Recordset::cancelUpdate()
 void Recordset::remove()
 {
     if (!table_)
-        throw Error(errnum::ReadOnly,
+        throw Error(ErrorNumber::ReadOnly,
                     QStringLiteral("Cannot update.  Database or object is read-only."));
     requireCurrent();
     leaveEdit();

@@ -1,5 +1,7 @@
 #include "core/store/schema.h"
 
+#include "core/store/question_columns.h"
+
 namespace examora
 {
 
@@ -14,19 +16,14 @@ ColumnDef memo(const char* name)
 {
     return {QString::fromLatin1(name), ColumnType::Memo};
 }
-ColumnDef integer(const char* name)
-{
-    return {QString::fromLatin1(name), ColumnType::Integer};
-}
 
-// The fifteen columns that a question keeps in the scratch tables too.
-std::vector<ColumnDef> questionContent()
+// The question tables take their columns from the one list of a question's columns.
+std::vector<ColumnDef> columnsOf(std::span<const QuestionColumn> columns)
 {
-    return {memo("QUESTION"),         text("ANSWER", 5),   memo("RESPONSEA"),
-            memo("RESPONSEB"),        memo("RESPONSEC"),   memo("RESPONSED"),
-            memo("RESPONSEE"),        memo("EXPLANATION"), {"CAT_KEY", ColumnType::Long},
-            text("QUESTION_TYPE", 2), integer("CHECK_A"),  integer("CHECK_B"),
-            integer("CHECK_C"),       integer("CHECK_D"),  integer("CHECK_E")};
+    std::vector<ColumnDef> defs;
+    for (const QuestionColumn& c : columns)
+        defs.push_back({QString::fromLatin1(c.name), c.type, c.size});
+    return defs;
 }
 
 std::vector<TableDef> makeTables()
@@ -38,15 +35,9 @@ std::vector<TableDef> makeTables()
                        text("TITLE", 100),
                        text("AUTHOR", 100),
                        text("COURSE", 100)}});
-    TableDef questions{"QUESTIONS", questionContent()};
-    questions.columns.push_back(text("INCLUDE", 1));
-    questions.columns.push_back({"opttfalse", ColumnType::Boolean});
-    questions.columns.push_back({"optmchoice", ColumnType::Boolean});
-    questions.columns.push_back({"optmanswer", ColumnType::Boolean});
-    questions.columns.push_back({"MODIFIED", ColumnType::DateTime});
-    tables.push_back(std::move(questions));
-    tables.push_back({"TMP", questionContent()});
-    tables.push_back({"OUT_BIN", questionContent()});
+    tables.push_back({"QUESTIONS", columnsOf(questionColumns())});
+    tables.push_back({"TMP", columnsOf(contentColumns())});
+    tables.push_back({"OUT_BIN", columnsOf(contentColumns())});
     tables.push_back({"script", {memo("program")}});
     return tables;
 }

@@ -49,7 +49,7 @@ qlonglong toWhole(const QVariant& value)
 QVariant toStored(const ColumnDef& column, const QVariant& value)
 {
     if (column.type == ColumnType::Key)
-        throw Error(errnum::FieldNotUpdatable, QStringLiteral("Field can't be updated."));
+        throw Error(ErrorNumber::FieldNotUpdatable, QStringLiteral("Field can't be updated."));
     if (isNull(value))
         return QVariant();
     switch (column.type) {
@@ -65,7 +65,7 @@ QVariant toStored(const ColumnDef& column, const QVariant& value)
         else
             throw Error::conversion();
         if (column.type == ColumnType::Text && text.size() > column.size)
-            throw Error(errnum::FieldTooSmall,
+            throw Error(ErrorNumber::FieldTooSmall,
                         QStringLiteral("The field is too small to accept the amount of data you "
                                        "attempted to add.  Try inserting or pasting less data."));
         return text;

@@ -15,11 +15,11 @@ void open_page_file(QFile& file)
         return;
     const QFileInfo info(file.fileName());
     if (!info.isDir() && !info.absoluteDir().exists())
-        throw Error(76, QStringLiteral("Path not found"));
+        throw Error(ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
     if (!info.isDir() &&
         (info.exists() ? !info.isWritable() : !QFileInfo(info.absolutePath()).isWritable()))
-        throw Error(70, QStringLiteral("Permission denied"));
-    throw Error(75, QStringLiteral("Path/File access error"));
+        throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied"));
+    throw Error(ErrorNumber::FileAccess, QStringLiteral("Path/File access error"));
 }
 
 } // namespace examora

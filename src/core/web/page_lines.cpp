@@ -11,19 +11,19 @@ namespace examora
 namespace
 {
 
-constexpr qsizetype kBlockChars = 32 * 1024;
+constexpr qsizetype kBlockBytes = 64 * 1024;
 
 Error writeError(const QIODevice& device)
 {
     const auto* file = qobject_cast<const QFileDevice*>(&device);
     if (file && file->error() == QFileDevice::ResourceError)
-        return Error(61, QStringLiteral("Disk full"));
-    return Error(57, QStringLiteral("Device I/O error"));
+        return Error(ErrorNumber::DiskFull, QStringLiteral("Disk full"));
+    return Error(ErrorNumber::DeviceError, QStringLiteral("Device I/O error"));
 }
 
-void writeAll(QIODevice& device, const QByteArray& data)
+void writeAll(QIODevice& device, const char* data, qsizetype size)
 {
-    if (device.write(data) != data.size())
+    if (device.write(data, size) != size)
         throw writeError(device);
 }
 
@@ -31,7 +31,7 @@ void writeAll(QIODevice& device, const QByteArray& data)
 
 PageLines::PageLines(QIODevice& device) : device_(device)
 {
-    pending_.reserve(kBlockChars + 4096);
+    pending_.reserve(kBlockBytes + 16 * 1024);
 }
 
 PageLines::~PageLines()
@@ -45,26 +45,40 @@ PageLines::~PageLines()
 
 PageLines& PageLines::operator<<(QStringView piece)
 {
-    pending_.append(piece);
+    const qsizetype at = pending_.size();
+    pending_.resize(at + utf8_.requiredSpace(piece.size()));
+    char* end = utf8_.appendToBuffer(pending_.data() + at, piece);
+    pending_.resize(end - pending_.constData());
     return *this;
 }
 
 PageLines& PageLines::operator<<(QLatin1StringView piece)
 {
-    pending_.append(piece);
+    pending_.append(piece.data(), piece.size());
     return *this;
 }
 
-PageLines& PageLines::operator<<(int number)
+PageLines& PageLines::operator<<(qint64 number)
 {
-    pending_.append(QString::number(number));
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    const bool negative = number < 0;
+    quint64 n = negative ? quint64(0) - quint64(number) : quint64(number);
+    do {
+        *--p = char('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (negative)
+        *--p = '-';
+    pending_.append(p, end - p);
     return *this;
 }
 
 PageLines& PageLines::operator<<(LineEnd)
 {
-    pending_.append(QLatin1StringView("\r\n"));
-    if (pending_.size() >= kBlockChars)
+    pending_.append("\r\n", 2);
+    if (pending_.size() >= kBlockBytes)
         flush();
     return *this;
 }
@@ -72,7 +86,7 @@ PageLines& PageLines::operator<<(LineEnd)
 void PageLines::bytes(const char* data, qsizetype size)
 {
     flush();
-    writeAll(device_, QByteArray::fromRawData(data, size));
+    writeAll(device_, data, size);
 }
 
 void PageLines::finish()
@@ -84,10 +98,12 @@ void PageLines::flush()
 {
     if (pending_.isEmpty())
         return;
-    // Blocks end between whole pieces, so no character is split between two of them.
-    const QByteArray block = pending_.toUtf8();
-    pending_.resize(0);
-    writeAll(device_, block);
+    // Gathered bytes are handed over once, whether the device takes them or not.
+    struct Clear {
+        QByteArray& bytes;
+        ~Clear() { bytes.resize(0); }
+    } clear{pending_};
+    writeAll(device_, pending_.constData(), pending_.size());
 }
 
 } // namespace examora

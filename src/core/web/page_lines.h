@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringView>
 
 class QIODevice;
@@ -13,10 +15,11 @@ struct LineEnd {
 };
 inline constexpr LineEnd crlf{};
 
-// Writes a page line by line to a device as UTF-8, each line ending with CR LF. Pieces gather
-// in memory and reach the device in large blocks; a failed write throws the program's error
-// for it (61 disk full, 57 any other). Whatever is still gathered when the writer is destroyed
-// without finish() (a failure elsewhere) is written too, so the page keeps what it got.
+// Writes a page line by line to a device as UTF-8, each line ending with CR LF. Pieces are
+// encoded as they come into a buffer that reaches the device in large blocks; a failed write
+// throws the program's error for it (61 disk full, 57 any other). Whatever is still gathered
+// when the writer is destroyed without finish() (a failure elsewhere) is written too, so the
+// page keeps what it got.
 class PageLines
 {
 public:
@@ -28,8 +31,9 @@ public:
     // Pieces of the current line.
     PageLines& operator<<(QStringView piece);
     PageLines& operator<<(const QString& piece) { return *this << QStringView(piece); }
-    PageLines& operator<<(QLatin1StringView piece);
-    PageLines& operator<<(int number); // in decimal
+    PageLines& operator<<(QLatin1StringView piece); // ASCII only
+    PageLines& operator<<(qint64 number);           // in decimal
+    PageLines& operator<<(int number) { return *this << qint64(number); }
     PageLines& operator<<(LineEnd);
     // A whole line: its text, then CR LF.
     PageLines& line(const QString& text = {}) { return *this << text << crlf; }
@@ -44,7 +48,8 @@ private:
     void flush();
 
     QIODevice& device_;
-    QString pending_;
+    QByteArray pending_;
+    QStringEncoder utf8_{QStringEncoder::Utf8};
 };
 
 } // namespace examora

@@ -1,8 +1,6 @@
 #include "core/web/practice_page.h"
 
 #include "core/error.h"
-#include "core/store/database.h"
-#include "core/store/recordset.h"
 #include "core/store/value.h"
 #include "core/version.h"
 #include "core/web/page_lines.h"
@@ -20,42 +18,17 @@ namespace
 constexpr int kLastQuestionNumber = 32767;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-const QString kResponse[5] = {u"RESPONSEA"_s, u"RESPONSEB"_s, u"RESPONSEC"_s, u"RESPONSED"_s,
-                              u"RESPONSEE"_s};
-const QString kCheck[5] = {u"CHECK_A"_s, u"CHECK_B"_s, u"CHECK_C"_s, u"CHECK_D"_s, u"CHECK_E"_s};
-const QString kLetter[5] = {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s};
-
-// OUT_BIN begins with QUESTION and ANSWER; two answer blocks read them by position.
-constexpr int kQuestionPosition = 0;
-constexpr int kAnswerPosition = 1;
+const QLatin1StringView kLetter[5] = {"A"_L1, "B"_L1, "C"_L1, "D"_L1, "E"_L1};
 
 enum class Kind { TrueFalse, MultipleChoice, MultipleAnswer, Other };
 
-bool isNull(const QVariant& v)
+Kind kindOf(const Question& q)
 {
-    return !v.isValid() || v.isNull();
-}
-
-// A column inside a composed line: a column without a value adds nothing.
-QString joined(const QVariant& v)
-{
-    return isNull(v) ? QString() : v.toString();
-}
-
-// A column written as a value on its own: one without a value shows as the word Null.
-QString printed(const QVariant& v)
-{
-    return isNull(v) ? u"Null"_s : v.toString();
-}
-
-Kind kindOf(const Recordset& rows)
-{
-    const QVariant type = rows.value(u"QUESTION_TYPE"_s);
-    if (equalsText(type, u"TF"_s))
+    if (q.type == kTrueFalse)
         return Kind::TrueFalse;
-    if (equalsText(type, u"MC"_s))
+    if (q.type == kMultipleChoice)
         return Kind::MultipleChoice;
-    if (equalsText(type, u"MA"_s))
+    if (q.type == kMultipleAnswer)
         return Kind::MultipleAnswer;
     return Kind::Other;
 }
@@ -72,18 +45,38 @@ QLatin1StringView labelOf(Kind kind)
     }
 }
 
-// One pass over every row from the first, numbering them from 1.
-template <typename Body> void eachRow(Recordset& rows, Body&& body)
+// A column written as a value on its own: one without a value shows as the word Null. Inside
+// composed lines a column without a value adds nothing (orEmpty).
+QString printed(const Text& text)
 {
+    return text ? *text : u"Null"_s;
+}
+
+bool isBlankText(const Text& text)
+{
+    return !text || isBlank(*text);
+}
+
+// One question as the six passes see it: its number, its names and its kind.
+struct Entry {
+    const Question& q;
+    int number;
     ElementNames names;
-    rows.moveFirst();
-    for (int counter = 1; !rows.eof(); ++counter) {
-        if (counter > kLastQuestionNumber)
-            throw Error(6, u"Overflow"_s);
-        reset_html(names, counter);
-        body(names, counter);
-        rows.moveNext();
+    Kind kind;
+};
+
+std::vector<Entry> entriesOf(const std::vector<Question>& exam)
+{
+    std::vector<Entry> entries;
+    entries.reserve(exam.size());
+    int counter = 0;
+    for (const Question& q : exam) {
+        ++counter;
+        Entry e{q, counter, {}, kindOf(q)};
+        reset_html(e.names, counter);
+        entries.push_back(std::move(e));
     }
+    return entries;
 }
 
 void writeHead(PageLines& out, const QString& title)
@@ -109,30 +102,33 @@ void writeChoiceResets(PageLines& out, const ElementNames& n)
         out << n.choice(i) << "=\"\""_L1 << crlf;
 }
 
-void writeDeclarations(PageLines& out, Recordset& rows)
+void writeDeclarations(PageLines& out, const std::vector<Entry>& entries)
 {
-    eachRow(rows, [&](const ElementNames& n, int) {
-        out << n.answer << "=\""_L1 << joined(rows.value(u"ANSWER"_s)) << "\""_L1 << crlf;
-        out << n.aa << "=\"N\""_L1 << crlf;
-        if (kindOf(rows) == Kind::MultipleAnswer)
-            writeChoiceResets(out, n);
-    });
+    for (const Entry& e : entries) {
+        if (e.number > kLastQuestionNumber) // the first pass is the first to reach it
+            throw Error::overflow();
+        out << e.names.answer << "=\""_L1 << orEmpty(e.q.answer) << "\""_L1 << crlf;
+        out << e.names.aa << "=\"N\""_L1 << crlf;
+        if (e.kind == Kind::MultipleAnswer)
+            writeChoiceResets(out, e.names);
+    }
 }
 
-void writeGrading(PageLines& out, Recordset& rows)
+void writeGrading(PageLines& out, const std::vector<Entry>& entries)
 {
     out << "function scoretest (form) {"_L1 << crlf;
     out << "a=0"_L1 << crlf;
     out << "incorrect=\"\""_L1 << crlf;
-    eachRow(rows, [&](const ElementNames& n, int) {
-        if (kindOf(rows) == Kind::MultipleAnswer)
+    for (const Entry& e : entries) {
+        const ElementNames& n = e.names;
+        if (e.kind == Kind::MultipleAnswer)
             out << n.aa << "="_L1 << n.aaa << "+"_L1 << n.aab << "+"_L1 << n.aac << "+"_L1 << n.aad
                 << "+"_L1 << n.aae << crlf;
         out << "if  ("_L1 << n.aa << "!="_L1 << n.answer << ") {"_L1 << crlf;
         out << "a=a+1"_L1 << crlf;
         out << "incorrect=incorrect+\""_L1 << n.missed << "\""_L1 << crlf;
         out << "}"_L1 << crlf;
-    });
+    }
     out << "if (a==0) {"_L1 << crlf;
     out << "var grade = \"Congratulations!  All Questions Answered Correctly!!\""_L1 << crlf;
     out << "window.status = \"Congratulations! All Questions Answered Correctly!!\""_L1 << crlf;
@@ -144,15 +140,15 @@ void writeGrading(PageLines& out, Recordset& rows)
     out << "}"_L1 << crlf;
 }
 
-void writeClearing(PageLines& out, Recordset& rows)
+void writeClearing(PageLines& out, const std::vector<Entry>& entries)
 {
     out << "function clearzz() {"_L1 << crlf;
     out << "window.status=\" \""_L1 << crlf;
-    eachRow(rows, [&](const ElementNames& n, int) {
-        out << n.aa << "=\"N\""_L1 << crlf;
-        if (kindOf(rows) == Kind::MultipleAnswer)
-            writeChoiceResets(out, n);
-    });
+    for (const Entry& e : entries) {
+        out << e.names.aa << "=\"N\""_L1 << crlf;
+        if (e.kind == Kind::MultipleAnswer)
+            writeChoiceResets(out, e.names);
+    }
     out << "}"_L1 << crlf;
     out << "</script>"_L1 << crlf;
 }
@@ -171,18 +167,18 @@ void writeInstructions(PageLines& out, const QString& instructions)
     out << "<hr><br><form name=\"form\">"_L1 << crlf;
 }
 
-void writeQuestions(PageLines& out, Recordset& rows)
+void writeQuestions(PageLines& out, const std::vector<Entry>& entries)
 {
-    eachRow(rows, [&](const ElementNames& n, int number) {
-        const Kind kind = kindOf(rows);
+    for (const Entry& e : entries) {
+        const ElementNames& n = e.names;
         out << "<a name =\""_L1 << n.q << "\">"_L1 << crlf;
         out << "<p> Question #"_L1
-            << " "_L1 << number << labelOf(kind) << joined(rows.value(u"QUESTION"_s)) << crlf;
+            << " "_L1 << e.number << labelOf(e.kind) << orEmpty(e.q.question) << crlf;
         out << "<ol>"_L1 << crlf;
-        const bool checkBoxes = kind == Kind::MultipleAnswer;
+        const bool checkBoxes = e.kind == Kind::MultipleAnswer;
         for (int i = 0; i < 5; ++i) {
-            const QVariant text = rows.value(kResponse[i]);
-            if (i >= 2 && (kind == Kind::TrueFalse || isBlank(text)))
+            const Text& text = e.q.responses[size_t(i)];
+            if (i >= 2 && (e.kind == Kind::TrueFalse || isBlankText(text)))
                 continue;
             out << "<input type=\""_L1 << (checkBoxes ? "checkbox"_L1 : "radio"_L1)
                 << "\" name=\""_L1 << n.q << "\" onclick="_L1;
@@ -190,13 +186,13 @@ void writeQuestions(PageLines& out, Recordset& rows)
                 out << n.choice(i) << "=this.checked?\""_L1 << kLetter[i] << "\":\"\""_L1;
             else
                 out << n.aa << "=\""_L1 << kLetter[i] << "\""_L1;
-            out << "> "_L1 << kLetter[i] << ") "_L1 << joined(text) << "<br>"_L1 << crlf;
+            out << "> "_L1 << kLetter[i] << ") "_L1 << orEmpty(text) << "<br>"_L1 << crlf;
         }
         out << "</ol>"_L1 << crlf;
-    });
+    }
 }
 
-void writeButtonsAndIndex(PageLines& out, Recordset& rows)
+void writeButtonsAndIndex(PageLines& out, const std::vector<Entry>& entries)
 {
     out << "<hr>"_L1 << crlf;
     out << "<input type=\"button\" name=\"submit\" value=\"Grade "
@@ -208,84 +204,77 @@ void writeButtonsAndIndex(PageLines& out, Recordset& rows)
     out << "<p>"_L1 << crlf;
     out << "<a name=\"links\">"_L1 << crlf;
     out << "<h4>Correct Answers</h4>"_L1 << crlf;
-    eachRow(rows, [&](const ElementNames& n, int number) {
-        out << "<a href=\""_L1 << n.hashM << (number == 1 ? "\">"_L1 : "\">, "_L1) << number
-            << "</a>"_L1 << crlf;
-    });
+    for (const Entry& e : entries)
+        out << "<a href=\""_L1 << e.names.hashM << (e.number == 1 ? "\">"_L1 : "\">, "_L1)
+            << e.number << "</a>"_L1 << crlf;
 }
 
-void writeAnswerBlocks(PageLines& out, Recordset& rows)
+// The spacer in front of each answer block: 38 empty lines keep one block apart from the next.
+const QLatin1StringView kSpacer("<pre>\r\n"
+                                "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+                                "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+                                "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+                                "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+                                "</pre>");
+
+void writeAnswerBlocks(PageLines& out, const std::vector<Entry>& entries)
 {
-    eachRow(rows, [&](const ElementNames& n, int number) {
-        const Kind kind = kindOf(rows);
-        if (kind == Kind::Other)
-            return;
-        out << "<pre>"_L1 << crlf;
-        for (int i = 0; i < 38; ++i)
-            out << crlf;
-        out << "</pre>"_L1 << crlf;
-        out << "<a name=\""_L1 << n.m << "\"><p>"_L1 << crlf;
-        const QVariant question = kind == Kind::MultipleAnswer ? rows.value(kQuestionPosition)
-                                                               : rows.value(u"QUESTION"_s);
+    for (const Entry& e : entries) {
+        const Question& q = e.q;
+        if (e.kind == Kind::Other)
+            continue;
+        out << kSpacer << crlf;
+        out << "<a name=\""_L1 << e.names.m << "\"><p>"_L1 << crlf;
         out << "Question #"_L1
-            << " "_L1 << number << " "_L1 << labelOf(kind) << printed(question) << "</p>"_L1
+            << " "_L1 << e.number << " "_L1 << labelOf(e.kind) << printed(q.question) << "</p>"_L1
             << crlf;
-        switch (kind) {
+        switch (e.kind) {
         case Kind::TrueFalse:
-            out << "<p> Answer: "_L1
-                << (equalsText(rows.value(kAnswerPosition), u"A"_s) ? "True"_L1 : "False"_L1)
-                << crlf;
+            out << "<p> Answer: "_L1 << (q.answer == u"A"_s ? "True"_L1 : "False"_L1) << crlf;
             out << "</p><p><i>"_L1;
             break;
-        case Kind::MultipleChoice: {
+        case Kind::MultipleChoice:
             out << "<p> Answer: "_L1;
-            const QVariant answer = rows.value(u"ANSWER"_s);
             for (int i = 0; i < 5; ++i)
-                if (equalsText(answer, kLetter[i]))
-                    out << "("_L1 << kLetter[i] << ") "_L1 << printed(rows.value(kResponse[i]))
+                if (q.answer && *q.answer == kLetter[i])
+                    out << "("_L1 << kLetter[i] << ") "_L1 << printed(q.responses[size_t(i)])
                         << crlf;
             out << "</p><p><i>"_L1 << crlf;
             break;
-        }
         default:
             for (int i = 0; i < 5; ++i) {
-                const QVariant text = rows.value(kResponse[i]);
-                if (equalsText(rows.value(kCheck[i]), u"1"_s) && !isBlank(text))
-                    out << "<p> ("_L1 << kLetter[i] << ") "_L1 << text.toString() << "<BR>"_L1
-                        << crlf;
+                const Text& text = q.responses[size_t(i)];
+                if (q.isCorrect(i) && !isBlankText(text))
+                    out << "<p> ("_L1 << kLetter[i] << ") "_L1 << *text << "<BR>"_L1 << crlf;
             }
             out << "</p><p><i>"_L1 << crlf;
             break;
         }
-        const QVariant explanation = rows.value(u"EXPLANATION"_s);
-        if (!isBlank(explanation))
-            out << explanation.toString() << crlf;
+        if (!isBlankText(q.explanation))
+            out << *q.explanation << crlf;
         out << "</i> <a href=\"#links\">BACK</a></p>"_L1 << crlf;
-    });
+    }
 }
 
 } // namespace
 
-void write_practice_page(QIODevice& device, Database& store, const QString& title,
+void write_practice_page(QIODevice& device, const std::vector<Question>& exam, const QString& title,
                          const QString& instructions)
 {
-    // One read of the data file for all six passes: they see the same rows, and the file is
-    // locked once rather than at every row.
-    Database::Transaction reading(store);
-    auto rows = store.openTable(u"OUT_BIN"_s);
-    rows->moveFirst(); // an empty exam fails here, before the page begins
+    if (exam.empty()) // before the page begins
+        throw Error::noCurrentRecord();
     PageLines out(device);
     out.bytes(kByteOrderMark, 3);
     writeHead(out, title);
-    writeDeclarations(out, *rows);
-    writeGrading(out, *rows);
-    writeClearing(out, *rows);
+    const std::vector<Entry> entries = entriesOf(exam);
+    writeDeclarations(out, entries);
+    writeGrading(out, entries);
+    writeClearing(out, entries);
     writeInstructions(out, instructions);
-    writeQuestions(out, *rows);
-    writeButtonsAndIndex(out, *rows);
-    writeAnswerBlocks(out, *rows);
+    writeQuestions(out, entries);
+    writeButtonsAndIndex(out, entries);
+    writeAnswerBlocks(out, entries);
     out.finish();
-    reading.commit(); // changes nothing
 }
 
 } // namespace examora

@@ -262,8 +262,8 @@ void FrmMain::closeEvent(QCloseEvent* event)
 
 void FrmMain::reportError(const Error& error)
 {
-    platform_.prompt.show(QString::number(error.number()) + QLatin1Char(' ') + error.description(),
-                          kProgramTitle, MessageIcon::Critical, MessageButtons::Ok);
+    platform_.prompt.show(errorText(error), kProgramTitle, MessageIcon::Critical,
+                          MessageButtons::Ok);
 }
 
 void FrmMain::setToolButtons(bool enabled)
@@ -308,7 +308,7 @@ void FrmMain::read_row()
         return trap(
             [&] { box->setText(textOf(category_set_->value(QString::fromLatin1(column)))); },
             [&](const Error& e) {
-                if (e.number() == errnum::InvalidUseOfNull) {
+                if (e.is(ErrorNumber::InvalidUseOfNull)) {
                     box->setText(QString());
                     return true;
                 }
@@ -335,7 +335,7 @@ void FrmMain::up_record()
         return;
     // No current row ends the write-back quietly; any other failing step is passed over.
     const auto step = [](auto&& fn) {
-        return trap(fn, [](const Error& e) { return e.number() != errnum::NoCurrentRecord; });
+        return trap(fn, [](const Error& e) { return !e.is(ErrorNumber::NoCurrentRecord); });
     };
     if (!step([&] { category_set_->edit(); }))
         return;
@@ -424,7 +424,7 @@ void FrmMain::cmdSave_Click()
     // A value that does not fit its column skips that step; any other error ends Save.
     const auto step = [this](auto&& fn) {
         return trap(fn, [this](const Error& e) {
-            if (e.number() == errnum::DataTypeConversion)
+            if (e.is(ErrorNumber::DataTypeConversion))
                 return true;
             reportError(e);
             return false;

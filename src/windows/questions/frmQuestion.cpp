@@ -263,8 +263,8 @@ QVariant FrmQuestion::categoryKey() const
 
 void FrmQuestion::reportError(const Error& error)
 {
-    platform_.prompt.show(QString::number(error.number()) + QLatin1Char(' ') + error.description(),
-                          kProgramTitle, MessageIcon::Critical, MessageButtons::Ok);
+    platform_.prompt.show(errorText(error), kProgramTitle, MessageIcon::Critical,
+                          MessageButtons::Ok);
 }
 
 void FrmQuestion::guarded(const std::function<void()>& command)

@@ -129,7 +129,7 @@ void FrmQuestion::read_row()
         try {
             show(question_set_->value(QString::fromLatin1(column)));
         } catch (const Error& e) {
-            if (e.number() != errnum::InvalidUseOfNull) {
+            if (!e.is(ErrorNumber::InvalidUseOfNull)) {
                 reportError(e);
                 return false;
             }
@@ -246,7 +246,7 @@ void FrmQuestion::up_record()
     try {
         question_set_->edit();
     } catch (const Error& e) {
-        if (e.number() == errnum::NoCurrentRecord)
+        if (e.is(ErrorNumber::NoCurrentRecord))
             return;
     }
     // No validation and no message: a step that fails is passed over and the next one runs.

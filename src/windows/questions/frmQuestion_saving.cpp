@@ -70,7 +70,7 @@ void FrmQuestion::cmdSave_Click()
             fn();
             return true;
         } catch (const Error& e) {
-            if (e.number() == errnum::DataTypeConversion)
+            if (e.is(ErrorNumber::DataTypeConversion))
                 return true;
             set.cancelUpdate();
             reportError(e);

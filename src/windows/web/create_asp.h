@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/web/server_page.h"
+
 #include <QString>
 #include <functional>
 
@@ -8,17 +10,6 @@ namespace examora
 
 class Database;
 struct Platform;
-
-// What the exam generator wizard passes to the server page writer: the texts of its title,
-// instructions, mail address, mail server and password boxes and the state of its mail box.
-struct ServerExamOptions {
-    QString title;
-    QString instructions;
-    QString email;
-    QString server;
-    QString password;
-    bool mailResults = false;
-};
 
 // Writes the exam in OUT_BIN as an Active Server Page: asks for the file, writes the head of
 // variables and the engine text of `script`, then calls `showServerPrompt` unless the Server

@@ -1,13 +1,9 @@
 #include "windows/web/create_java.h"
 
-#include "core/error.h"
 #include "core/version.h"
-#include "core/web/page_file.h"
-#include "core/web/practice_page.h"
+#include "core/web/page_files.h"
 #include "platform/platform.h"
 #include "widgets/shared_commands.h"
-
-#include <QFile>
 
 namespace examora
 {
@@ -19,14 +15,8 @@ void create_java(Platform& platform, Database& store, const QString& title,
     if (choice.fileName.isEmpty())
         return;
 
-    QFile file(choice.fileName);
-    try {
-        open_page_file(file);
-        write_practice_page(file, store, title, instructions);
-        file.close();
-    } catch (const Error& error) {
-        file.close();
-        report_critical_error(platform.prompt, error);
+    if (const auto failure = save_practice_page(store, choice.fileName, title, instructions)) {
+        report_critical_error(platform.prompt, *failure);
         return;
     }
 

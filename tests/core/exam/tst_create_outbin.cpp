@@ -5,6 +5,7 @@
 #include "core/store/database.h"
 #include "core/version.h"
 #include "scripted_platform.h"
+#include "windows/exam/selection_messages.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +39,16 @@ void addStaleRows(Database& db)
 {
     addQuestion(db, 1, questionRow("stale"), "TMP");
     addQuestion(db, 1, questionRow("stale"), "OUT_BIN");
+}
+
+// A selection as the exam tools run it: the routine, then its report shown.
+void runSelection(Database& db, Prompt& prompt, RandomSource& random, bool useRandom,
+                  const QString& randomCategory, int count, bool useSelected,
+                  const QString& selectedCategory, bool shuffle)
+{
+    show_selection_report(prompt, create_outbin(db, random,
+                                                {useRandom, randomCategory, count, useSelected,
+                                                 selectedCategory, shuffle}));
 }
 
 QStringList questionsOf(Database& db, const QString& table)
@@ -165,8 +176,8 @@ private slots:
         ScriptedPrompt prompt;
         ScriptedRandom random;
         random.values = randoms;
-        create_outbin(*store_, prompt, random, useRandom, randomCategory, count, useSelected,
-                      selectedCategory, shuffle);
+        runSelection(*store_, prompt, random, useRandom, randomCategory, count, useSelected,
+                     selectedCategory, shuffle);
 
         // Read back through a second connection: only what was committed counts.
         auto other = openBank(folder_.path());
@@ -198,7 +209,7 @@ private slots:
 
         ScriptedPrompt prompt;
         ScriptedRandom random;
-        create_outbin(*db, prompt, random, false, {}, 0, true, kAllCategories, true);
+        runSelection(*db, prompt, random, false, {}, 0, true, kAllCategories, true);
 
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown[0].text, kNoRecord);
@@ -239,7 +250,7 @@ private slots:
 
         ScriptedPrompt prompt;
         ScriptedRandom random;
-        create_outbin(*db, prompt, random, useRandom, "Odd values", 1, true, "Odd values", shuffle);
+        runSelection(*db, prompt, random, useRandom, "Odd values", 1, true, "Odd values", shuffle);
         QCOMPARE(prompt.shown.size(), 0);
 
         const QStringList columns = {"QUESTION",  "ANSWER",        "RESPONSEA", "RESPONSEB",
@@ -272,7 +283,7 @@ private slots:
         ScriptedPrompt prompt;
         ScriptedRandom random;
         random.values = {0.99999999, 0};
-        create_outbin(*db, prompt, random, true, kAllCategories, 2, false, {}, false);
+        runSelection(*db, prompt, random, true, kAllCategories, 2, false, {}, false);
 
         QCOMPARE(prompt.shown.size(), 0);
         QCOMPARE(questionsOf(*db, "OUT_BIN"), (QStringList{"Q33000", "Q1"}));
@@ -301,7 +312,7 @@ private slots:
 
         ScriptedPrompt prompt;
         ScriptedRandom random;
-        create_outbin(*db, prompt, random, useRandom, "Refused", 1, true, "Refused", false);
+        runSelection(*db, prompt, random, useRandom, "Refused", 1, true, "Refused", false);
 
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown[0].text, QStringLiteral("3000 refused"));
@@ -320,7 +331,7 @@ private slots:
         db->close();
         ScriptedPrompt prompt;
         ScriptedRandom random;
-        create_outbin(*db, prompt, random, true, kAllCategories, 1, false, {}, false);
+        runSelection(*db, prompt, random, true, kAllCategories, 1, false, {}, false);
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown[0].text, QStringLiteral("3420 Object invalid or no longer set."));
         QCOMPARE(prompt.shown[0].caption, kCriticalCaption);

@@ -288,9 +288,9 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(8192, 'x'));
         junk.close();
-        QCOMPARE(errorOf([&] { Database::open(junk.fileName()); }), int(errnum::NotADatabase));
+        QCOMPARE(errorOf([&] { Database::open(junk.fileName()); }), int(ErrorNumber::NotADatabase));
         QCOMPARE(errorOf([&] { Database::open(dir_.filePath("missing.mdb")); }),
-                 int(errnum::FileNotFound));
+                 int(ErrorNumber::FileNotFound));
     }
 };
 

@@ -3,10 +3,12 @@
 // Exams placed straight into OUT_BIN, for the page tests, the browser pages and the benchmark.
 
 #include "bank.h"
+#include "core/store/question.h"
 #include "core/store/recordset.h"
 
 #include <QList>
 #include <QVariantMap>
+#include <vector>
 
 namespace examora::test
 {
@@ -26,6 +28,36 @@ inline void fillOutBin(Database& db, const QList<QVariantMap>& rows)
         out->update();
     }
     t.commit();
+}
+
+// A question value holding the row's columns; a column mapped to a null QVariant, or left out,
+// has no value (a flag left out is 0).
+inline Question questionOf(const QVariantMap& row)
+{
+    const auto text = [&](const char* column) -> Text {
+        const QVariant v = row.value(QLatin1String(column));
+        return v.isNull() ? Text() : Text(v.toString());
+    };
+    Question q;
+    q.question = text("QUESTION");
+    q.answer = text("ANSWER");
+    for (int i = 0; i < 5; ++i) {
+        const QString letter(responseLetter(i));
+        const QVariant r = row.value(QStringLiteral("RESPONSE") + letter);
+        q.responses[size_t(i)] = r.isNull() ? Text() : Text(r.toString());
+        q.checks[size_t(i)] = row.value(QStringLiteral("CHECK_") + letter).toInt();
+    }
+    q.explanation = text("EXPLANATION");
+    q.type = text("QUESTION_TYPE");
+    return q;
+}
+
+inline std::vector<Question> examOf(const QList<QVariantMap>& rows)
+{
+    std::vector<Question> exam;
+    for (const QVariantMap& row : rows)
+        exam.push_back(questionOf(row));
+    return exam;
 }
 
 // One True/False question without explanation, one Multiple Choice question with blank

@@ -2,6 +2,7 @@
 // prompt and the critical-error report.
 
 #include "core/error.h"
+#include "core/store/exam_repository.h"
 #include "core/web/practice_page.h"
 #include "exam_fixtures.h"
 #include "scripted_platform.h"
@@ -41,7 +42,7 @@ class CreateJavaTest : public QObject
     {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        write_practice_page(buffer, *db_, "Quiz", "Answer them.");
+        write_practice_page(buffer, ExamRepository(*db_).questions(), "Quiz", "Answer them.");
         return buffer.data();
     }
 

@@ -1,4 +1,4 @@
-// The text of the practice quiz page, written to memory from exams placed in OUT_BIN.
+// The text of the practice quiz page, written to memory from exams of question values.
 
 #include "core/error.h"
 #include "core/web/practice_page.h"
@@ -17,11 +17,12 @@ namespace
 
 const QByteArray kBom("\xEF\xBB\xBF");
 
-QByteArray pageFor(Database& db, const QString& title, const QString& instructions)
+QByteArray pageFor(const QList<QVariantMap>& rows, const QString& title,
+                   const QString& instructions)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    write_practice_page(buffer, db, title, instructions);
+    write_practice_page(buffer, examOf(rows), title, instructions);
     return buffer.data();
 }
 
@@ -60,23 +61,10 @@ class PracticePageTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir folder_;
-    std::unique_ptr<Database> db_;
-
 private slots:
-    void init()
-    {
-        QVERIFY(folder_.isValid());
-        QFile::remove(folder_.filePath("data.mdb"));
-        makeDataFile(folder_.path());
-        db_ = openBank(folder_.path());
-    }
-    void cleanup() { db_.reset(); }
-
     void matchesTheHandWrittenPage()
     {
-        fillOutBin(*db_, sampleQuiz());
-        const QByteArray page = pageFor(*db_, QStringLiteral("  Sample Quiz "),
+        const QByteArray page = pageFor(sampleQuiz(), QStringLiteral("  Sample Quiz "),
                                         QStringLiteral("Choose the best answer. Ω = café."));
         QFile golden(QStringLiteral(EXAMORA_GOLDEN_DIR "/sample_quiz.htm"));
         QVERIFY(golden.open(QIODevice::ReadOnly));
@@ -220,8 +208,7 @@ private slots:
         QFETCH(QString, instructions);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
-        fillOutBin(*db_, rows);
-        const QByteArray page = pageFor(*db_, title, instructions);
+        const QByteArray page = pageFor(rows, title, instructions);
         QVERIFY(page.startsWith(kBom + "<HTML>\r\n"));
         QVERIFY(page.endsWith("</i> <a href=\"#links\">BACK</a></p>\r\n") ||
                 page.endsWith("</a>\r\n"));
@@ -234,8 +221,7 @@ private slots:
 
     void everyLineEndsWithCrLf()
     {
-        fillOutBin(*db_, sampleQuiz());
-        const QByteArray page = pageFor(*db_, "T", "I");
+        const QByteArray page = pageFor(sampleQuiz(), "T", "I");
         QCOMPARE(page.count('\n'), page.count("\r\n"));
         QCOMPARE(page.count('\r'), page.count("\r\n"));
     }
@@ -245,10 +231,10 @@ private slots:
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         try {
-            write_practice_page(buffer, *db_, "T", "I");
+            write_practice_page(buffer, {}, "T", "I");
             QFAIL("an empty OUT_BIN must fail");
         } catch (const Error& e) {
-            QCOMPARE(e.number(), errnum::NoCurrentRecord);
+            QCOMPARE(e.code(), ErrorNumber::NoCurrentRecord);
         }
         QVERIFY(buffer.data().isEmpty());
     }

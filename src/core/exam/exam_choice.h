@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace examora
+{
+
+// The category choice that stands for every category.
+inline const QString kAllCategories = QStringLiteral("All Available Categories");
+
+// What the exam options panel hands to the selection: questions drawn at random from one
+// category or from all, or the questions marked for exams of one category or of all, in
+// MODIFIED order or shuffled.
+struct ExamChoice {
+    bool useRandom = false;
+    QString randomCategory;
+    int questionCount = 0; // how many to draw at random
+    bool useSelected = false;
+    QString selectedCategory;
+    bool shuffle = false; // the marked questions in random order
+};
+
+} // namespace examora

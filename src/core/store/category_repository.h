@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/store/category.h"
+
+#include <optional>
+#include <vector>
+
+namespace examora
+{
+
+class Database;
+
+// The categories of the data file (table CATEGORIES), in the order they were added.
+class CategoryRepository
+{
+public:
+    explicit CategoryRepository(Database& store) : store_(store) {}
+
+    std::vector<int> keys();
+    std::vector<Category> all();
+    std::optional<Category> find(int key);
+
+    // Adds the category (its key is ignored) and returns the key the store gave it.
+    int insert(const Category& category);
+    // Writes the four texts of the stored category with the category's key.
+    void update(const Category& category);
+    // Deletes the category and, in the same statement, every question of it.
+    void remove(int key);
+
+private:
+    Database& store_;
+};
+
+} // namespace examora

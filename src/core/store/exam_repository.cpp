@@ -1,0 +1,38 @@
+#include "core/store/exam_repository.h"
+
+#include "core/store/database.h"
+#include "core/store/question_columns.h"
+
+namespace examora
+{
+
+std::vector<Question> ExamRepository::questions()
+{
+    static const QString sql = QStringLiteral("SELECT ") + columnList(contentColumns()) +
+                               QStringLiteral(" FROM OUT_BIN ORDER BY rowid");
+    auto rows = store_.prepare(sql);
+    std::vector<Question> exam;
+    while (rows.step())
+        exam.push_back(readQuestion(rows, 0, contentColumns()));
+    return exam;
+}
+
+void ExamRepository::append(const std::vector<Question>& questions)
+{
+    static const QString sql = [] {
+        QString marks;
+        for (size_t i = 0; i < contentColumns().size(); ++i)
+            marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+        return QStringLiteral("INSERT INTO OUT_BIN (") + columnList(contentColumns()) +
+               QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+    }();
+    Database::Transaction tx(store_);
+    for (const Question& q : questions) {
+        auto statement = store_.prepare(sql);
+        bindQuestion(statement, 1, q, contentColumns());
+        statement.run();
+    }
+    tx.commit();
+}
+
+} // namespace examora

@@ -1,0 +1,132 @@
+#include "core/store/question_repository.h"
+
+#include "core/store/database.h"
+#include "core/store/question_columns.h"
+
+namespace examora
+{
+
+namespace
+{
+
+QString placeholders(size_t count)
+{
+    QString list;
+    for (size_t i = 0; i < count; ++i)
+        list += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return list;
+}
+
+const QString& selectWhole()
+{
+    static const QString sql = QStringLiteral("SELECT rowid, ") + columnList(questionColumns()) +
+                               QStringLiteral(" FROM QUESTIONS ");
+    return sql;
+}
+
+Question wholeRow(const Statement& row)
+{
+    Question q = readQuestion(row, 1, questionColumns());
+    q.id = row.integer(0);
+    return q;
+}
+
+int countOf(Statement statement)
+{
+    return statement.step() ? int(statement.integer(0)) : 0;
+}
+
+} // namespace
+
+std::vector<qint64> QuestionRepository::idsInCategory(int categoryKey)
+{
+    auto rows = store_.prepare(
+        QStringLiteral("SELECT rowid FROM QUESTIONS WHERE CAT_KEY = ? ORDER BY MODIFIED, rowid"));
+    rows.bindInteger(1, categoryKey);
+    std::vector<qint64> ids;
+    while (rows.step())
+        ids.push_back(rows.integer(0));
+    return ids;
+}
+
+std::vector<Question> QuestionRepository::inCategory(int categoryKey)
+{
+    auto rows = store_.prepare(selectWhole() +
+                               QStringLiteral("WHERE CAT_KEY = ? ORDER BY MODIFIED, rowid"));
+    rows.bindInteger(1, categoryKey);
+    std::vector<Question> questions;
+    while (rows.step())
+        questions.push_back(wholeRow(rows));
+    return questions;
+}
+
+std::optional<Question> QuestionRepository::find(qint64 id)
+{
+    auto row = store_.prepare(selectWhole() + QStringLiteral("WHERE rowid = ?"));
+    row.bindInteger(1, id);
+    if (!row.step())
+        return std::nullopt;
+    return wholeRow(row);
+}
+
+qint64 QuestionRepository::insert(const Question& question)
+{
+    static const QString sql = QStringLiteral("INSERT INTO QUESTIONS (") +
+                               columnList(questionColumns()) + QStringLiteral(") VALUES (") +
+                               placeholders(questionColumns().size()) + QLatin1Char(')');
+    auto statement = store_.prepare(sql);
+    bindQuestion(statement, 1, question, questionColumns());
+    statement.run();
+    return store_.lastInsertId();
+}
+
+void QuestionRepository::update(const Question& question)
+{
+    static const QString sql = [] {
+        QString set;
+        for (const QuestionColumn& c : questionColumns())
+            set += (set.isEmpty() ? QString() : QStringLiteral(", ")) +
+                   QString::fromLatin1(c.name) + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE QUESTIONS SET ") + set + QStringLiteral(" WHERE rowid = ?");
+    }();
+    auto statement = store_.prepare(sql);
+    bindQuestion(statement, 1, question, questionColumns());
+    statement.bindInteger(int(questionColumns().size()) + 1, question.id);
+    statement.run();
+}
+
+void QuestionRepository::remove(qint64 id)
+{
+    auto statement = store_.prepare(QStringLiteral("DELETE FROM QUESTIONS WHERE rowid = ?"));
+    statement.bindInteger(1, id);
+    statement.run();
+}
+
+int QuestionRepository::countIncluded()
+{
+    return countOf(
+        store_.prepare(QStringLiteral("SELECT count(*) FROM QUESTIONS WHERE INCLUDE = '1'")));
+}
+
+int QuestionRepository::countIncluded(int categoryKey)
+{
+    auto statement = store_.prepare(
+        QStringLiteral("SELECT count(*) FROM QUESTIONS WHERE CAT_KEY = ? AND INCLUDE = '1'"));
+    statement.bindInteger(1, categoryKey);
+    return countOf(std::move(statement));
+}
+
+void QuestionRepository::unselectAll(int categoryKey)
+{
+    auto statement =
+        store_.prepare(QStringLiteral("UPDATE QUESTIONS SET INCLUDE = '0' WHERE CAT_KEY = ?"));
+    statement.bindInteger(1, categoryKey);
+    statement.run();
+}
+
+bool QuestionRepository::isEmpty()
+{
+    return !store_.prepare(QStringLiteral("SELECT 1 FROM QUESTIONS LIMIT 1")).step();
+}
+
+} // namespace examora

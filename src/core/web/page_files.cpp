@@ -1,0 +1,47 @@
+#include "core/web/page_files.h"
+
+#include "core/store/exam_repository.h"
+#include "core/store/script_repository.h"
+#include "core/web/page_file.h"
+#include "core/web/practice_page.h"
+#include "platform/clock.h"
+
+#include <QFile>
+
+namespace examora
+{
+
+std::optional<Error> save_practice_page(Database& store, const QString& path, const QString& title,
+                                        const QString& instructions)
+{
+    QFile file(path);
+    try {
+        open_page_file(file);
+        write_practice_page(file, ExamRepository(store).questions(), title, instructions);
+    } catch (const Error& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> save_server_page(Database& store, const QString& path,
+                                      const QString& fileTitle, const ServerExamOptions& options,
+                                      Clock& clock, RandomSource& random)
+{
+    try {
+        const std::vector<Question> exam = ExamRepository(store).questions();
+        if (exam.empty())
+            throw Error::noCurrentRecord();
+        if (exam.size() > 32767) // the question count is a 16-bit integer
+            throw Error::overflow();
+        const std::optional<Text> engine = ScriptRepository(store).program();
+        QFile file(path);
+        open_page_file(file);
+        write_server_page(file, exam, options, {fileTitle, clock.now(), random}, engine);
+    } catch (const Error& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace examora

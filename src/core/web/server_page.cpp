@@ -1,0 +1,119 @@
+#include "core/web/server_page.h"
+
+#include "core/error.h"
+#include "core/store/value.h"
+#include "core/web/asp_values.h"
+#include "core/web/page_lines.h"
+#include "platform/random_source.h"
+
+namespace examora
+{
+
+namespace
+{
+
+const QString kDefaultInstructions = QStringLiteral(
+    "Please choose the best answer.  For some questions, more than one answer may appear to be "
+    "correct.  In this case you should choose the answer that is most appropriate.");
+const QString kDefaultTitle = QStringLiteral("Computer Based Examination");
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The escaped text of a question's value; one without a value throws 94.
+QString valueText(const Text& text)
+{
+    if (!text)
+        throw Error::invalidUseOfNull();
+    return aspEscaped(*text);
+}
+
+void writeHead(PageLines& page, const ServerExamOptions& options, const ServerPageContext& context,
+               qsizetype count)
+{
+    const QString n = QString::number(count);
+    page.line(QStringLiteral("<%@ Language=VBScript%>"));
+    page.line(QStringLiteral("<%"));
+    page.line(QLatin1Char('\'') + QString(35, QLatin1Char('x')));
+    page.line(QStringLiteral("'xxxxxxxxxxxxxx Declarations"));
+    page.line();
+    for (const char* array : {"question", "responsea", "responseb", "responsec", "responsed",
+                              "responsee", "question_type", "qanswer", "explanation"})
+        page.line(QStringLiteral("dim ") + QLatin1String(array) + QLatin1Char('(') + n +
+                  QLatin1Char(')'));
+    page.line(QStringLiteral(
+        "dim instructions, body, title, id, header, footer, pfile, ccount, expire, ncount"));
+    page.line(QStringLiteral("dim db, rs"));
+    page.line(QStringLiteral("dim correct, wrong"));
+    page.line(QStringLiteral("dim rnumber"));
+    page.line(QStringLiteral("dim email, email_to, email_server"));
+    page.line(QStringLiteral("dim answer(100)"));
+    page.line();
+    page.line();
+    page.line(QLatin1Char('\'') + QString(36, QLatin1Char('x')));
+    page.line(QStringLiteral("'xxxxxxxxxx operationalize your global variables"));
+    page.line(QStringLiteral("rnumber = ") + n);
+    page.line(QStringLiteral("id = ") +
+              quoted(examStamp(context.now) + QString::number(examNumber(context.random.next()))));
+    page.line(QStringLiteral("instructions = ") + quoted(isBlank(options.instructions)
+                                                             ? kDefaultInstructions
+                                                             : aspEscaped(options.instructions)));
+    page.line(QStringLiteral("title = ") +
+              quoted(isBlank(options.title) ? kDefaultTitle : aspEscaped(options.title)));
+    page.line(QStringLiteral("pfile = ") + quoted(aspFileName(context.fileTitle)));
+    page.line(QStringLiteral("body = \"<body bgcolor=\"\"white\"\">\""));
+    page.line(QStringLiteral("email = ") +
+              quoted(options.mailResults ? QStringLiteral("yes") : QStringLiteral("no")));
+    page.line(QStringLiteral("email_to = ") + quoted(aspEscaped(options.email)));
+    page.line(QStringLiteral("email_server = ") + quoted(aspEscaped(options.server)));
+    // Only a salted hash of the password goes into the page, never the password itself.
+    const QString password = trimBlanks(options.password);
+    page.line(QStringLiteral("password = ") +
+              quoted(aspEscaped(passwordHash(password, passwordSalt(context.random)))));
+}
+
+void writeQuestion(PageLines& page, const Question& q, qsizetype i)
+{
+    const QString index = QString::number(i);
+    auto assign = [&](const char* array, const Text& value) {
+        page.line(QLatin1String(array) + QLatin1Char('(') + index + QStringLiteral(") = ") +
+                  quoted(valueText(value)));
+    };
+    page.line(QLatin1Char('\'') + QString(33, QLatin1Char('x')));
+    page.line(QStringLiteral("'xxxxxxxxxxxx Question ") + QString::number(i + 1));
+    page.line();
+    assign("question_type", q.type);
+    assign("question", q.question);
+    assign("responsea", q.responses[0]);
+    assign("responseb", q.responses[1]);
+    assign("responsec", q.responses[2]);
+    assign("responsed", q.responses[3]);
+    assign("responsee", q.responses[4]);
+    assign("qanswer", q.answer);
+    assign("explanation", q.explanation);
+    page.line();
+    page.line();
+}
+
+} // namespace
+
+void write_server_page(QIODevice& out, const std::vector<Question>& exam,
+                       const ServerExamOptions& options, const ServerPageContext& context,
+                       const std::optional<Text>& engine)
+{
+    PageLines page(out);
+    page.bytes("\xEF\xBB\xBF", 3);
+    writeHead(page, options, context, qsizetype(exam.size()));
+    for (size_t i = 0; i < exam.size(); ++i)
+        writeQuestion(page, exam[i], qsizetype(i));
+    if (!engine)
+        throw Error::noCurrentRecord();
+    if (!*engine)
+        throw Error::invalidUseOfNull();
+    page.line(**engine);
+    page.finish();
+}
+
+} // namespace examora
