@@ -118,10 +118,11 @@ void Connection::Statement::bindText(int parameter, const std::optional<QString>
 
 std::optional<QString> Connection::Statement::text(int i) const
 {
-    if (isNull(i))
-        return std::nullopt;
-    // The data file keeps its texts in UTF-8: read them as they are stored.
+    // The data file keeps its texts in UTF-8: read them as they are stored. A column without a
+    // value gives no text at all.
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    if (!p)
+        return std::nullopt;
     return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i));
 }
 

@@ -60,7 +60,9 @@ Database::~Database()
 std::shared_ptr<Connection> Database::connect(const QString& path, int flags)
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    // A connection belongs to the thread that opened it: it needs none of SQLite's own locking.
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     auto c = std::make_shared<Connection>(db);
     if (rc != SQLITE_OK)
         throw c->lastError(rc);
@@ -69,6 +71,8 @@ std::shared_ptr<Connection> Database::connect(const QString& path, int flags)
     // Registered for UTF-8, the data file's own encoding, so it takes the built-in's place.
     sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, compareIgnoringCase);
     c->prepare("PRAGMA foreign_keys = ON").run();
+    // Reads of a large exam or bank go straight to the file's pages instead of copying them.
+    c->prepare("PRAGMA mmap_size = 268435456").run();
     return c;
 }
 

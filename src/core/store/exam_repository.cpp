@@ -3,6 +3,8 @@
 #include "core/store/database.h"
 #include "core/store/question_columns.h"
 
+#include <algorithm>
+
 namespace examora
 {
 
@@ -10,10 +12,17 @@ std::vector<Question> ExamRepository::questions()
 {
     static const QString sql = QStringLiteral("SELECT ") + columnList(contentColumns()) +
                                QStringLiteral(" FROM OUT_BIN ORDER BY rowid");
-    auto rows = store_.prepare(sql);
     std::vector<Question> exam;
+    {
+        // Room for every row at once: the row ids of OUT_BIN run without gaps.
+        auto span =
+            store_.prepare(QStringLiteral("SELECT max(rowid) - min(rowid) + 1 FROM OUT_BIN"));
+        if (span.step())
+            exam.reserve(size_t(std::max<qint64>(0, span.integer(0))));
+    }
+    auto rows = store_.prepare(sql);
     while (rows.step())
-        exam.push_back(readQuestion(rows, 0, contentColumns()));
+        readQuestion(exam.emplace_back(), rows, 0, contentColumns());
     return exam;
 }
 

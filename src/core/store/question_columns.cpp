@@ -143,12 +143,11 @@ QString columnList(std::span<const QuestionColumn> columns, const QString& table
     return names.join(QStringLiteral(", "));
 }
 
-Question readQuestion(const Statement& row, int first, std::span<const QuestionColumn> columns)
+void readQuestion(Question& question, const Statement& row, int first,
+                  std::span<const QuestionColumn> columns)
 {
-    Question q;
     for (const QuestionColumn& c : columns)
-        c.read(q, row, first++);
-    return q;
+        c.read(question, row, first++);
 }
 
 void bindQuestion(Statement& statement, int first, const Question& question,

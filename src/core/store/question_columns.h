@@ -28,8 +28,9 @@ std::span<const QuestionColumn> contentColumns();
 // The names joined by ", ", each after "<table>." when a table is given.
 QString columnList(std::span<const QuestionColumn> columns, const QString& table = {});
 
-// Reads the columns from the statement's row, the first of them at `first`.
-Question readQuestion(const Statement& row, int first, std::span<const QuestionColumn> columns);
+// Reads the columns from the statement's row, the first of them at `first`, into `question`.
+void readQuestion(Question& question, const Statement& row, int first,
+                  std::span<const QuestionColumn> columns);
 
 // Binds the question's values to the parameters from `first` on, in the columns' order.
 void bindQuestion(Statement& statement, int first, const Question& question,

@@ -26,8 +26,9 @@ const QString& selectWhole()
 
 Question wholeRow(const Statement& row)
 {
-    Question q = readQuestion(row, 1, questionColumns());
+    Question q;
     q.id = row.integer(0);
+    readQuestion(q, row, 1, questionColumns());
     return q;
 }
 

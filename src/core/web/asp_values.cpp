@@ -1,6 +1,6 @@
 #include "core/web/asp_values.h"
 
-#include "core/store/value.h"
+#include "core/web/page_lines.h"
 #include "platform/random_source.h"
 
 #include <QCryptographicHash>
@@ -12,17 +12,52 @@ namespace examora
 namespace
 {
 
-QString withoutBreaks(QString text)
+bool isBlankOrBreak(QChar c)
 {
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return text;
+    return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-// ASP ends a script block at the first "%>", even inside a VBScript string.
-QString guardBlockEnd(QString text)
+// Feeds the text in its escaped form to `sink`, in runs of unchanged text and replacements, so
+// that a long value is copied once and never searched twice.
+template <typename Emit> void escapeRuns(QStringView text, bool trim, Emit&& sink)
 {
-    return text.replace(QStringLiteral("%>"), QStringLiteral("%\" & \">"));
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    if (trim) {
+        // Line breaks count as the blanks they become.
+        while (first < last && isBlankOrBreak(text[first]))
+            ++first;
+        while (last > first && isBlankOrBreak(text[last - 1]))
+            --last;
+    }
+    qsizetype run = first;
+    for (qsizetype i = first; i < last; ++i) {
+        const QChar c = text[i];
+        QLatin1StringView replacement;
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            replacement = QLatin1StringView(" ");
+        else if (c == QLatin1Char('"'))
+            replacement = QLatin1StringView("\"\"");
+        else if (c == QLatin1Char('%') && i + 1 < last && text[i + 1] == QLatin1Char('>'))
+            // ASP ends a script block at the first "%>", even inside a VBScript string.
+            replacement = QLatin1StringView("%\" & \">");
+        else
+            continue;
+        sink(text.mid(run, i - run));
+        sink(replacement);
+        if (c == QLatin1Char('%'))
+            ++i;
+        run = i + 1;
+    }
+    sink(text.mid(run, last - run));
+}
+
+QString escapedText(QStringView text, bool trim)
+{
+    QString out;
+    out.reserve(text.size());
+    escapeRuns(text, trim, [&](auto piece) { out.append(piece); });
+    return out;
 }
 
 // The long time format without its time zone: Windows' long time has none.
@@ -46,16 +81,17 @@ QString longTimeFormat(const QLocale& locale)
 
 QString aspEscaped(const QString& text)
 {
-    QString value = withoutBreaks(text);
-    value.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return guardBlockEnd(trimBlanks(value));
+    return escapedText(text, true);
+}
+
+void writeAspEscaped(PageLines& out, QStringView text)
+{
+    escapeRuns(text, true, [&](auto piece) { out << piece; });
 }
 
 QString aspFileName(const QString& fileTitle)
 {
-    QString value = withoutBreaks(fileTitle);
-    value.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return guardBlockEnd(value);
+    return escapedText(fileTitle, false);
 }
 
 QString examStamp(const QDateTime& time, const QLocale& locale)

@@ -7,12 +7,15 @@
 namespace examora
 {
 
+class PageLines;
 class RandomSource;
 
 // A text placed between double quotes on a line of a server page's head: each line feed and
 // then each carriage return becomes a blank, each double quote is doubled, blanks at both ends
 // go. "%>" is written as %" & "> so that it cannot end the page's script block early.
 QString aspEscaped(const QString& text);
+// The same, written straight into a page.
+void writeAspEscaped(PageLines& out, QStringView text);
 
 // The page's own file name between double quotes: the same as aspEscaped but with its blanks
 // kept, since it must still name the file.

@@ -4,6 +4,7 @@
 
 #include <QFileDevice>
 #include <QIODevice>
+#include <cstring>
 
 namespace examora
 {
@@ -29,9 +30,10 @@ void writeAll(QIODevice& device, const char* data, qsizetype size)
 
 } // namespace
 
-PageLines::PageLines(QIODevice& device) : device_(device)
+PageLines::PageLines(QIODevice& device)
+    : device_(device), buffer_(new char[kBlockBytes]), end_(buffer_.get()),
+      limit_(buffer_.get() + kBlockBytes)
 {
-    pending_.reserve(kBlockBytes + 16 * 1024);
 }
 
 PageLines::~PageLines()
@@ -43,26 +45,42 @@ PageLines::~PageLines()
     }
 }
 
+char* PageLines::room(qsizetype bytes)
+{
+    if (limit_ - end_ < bytes)
+        flush();
+    return limit_ - end_ < bytes ? nullptr : end_;
+}
+
 PageLines& PageLines::operator<<(QStringView piece)
 {
-    const qsizetype at = pending_.size();
-    pending_.resize(at + utf8_.requiredSpace(piece.size()));
-    char* end = utf8_.appendToBuffer(pending_.data() + at, piece);
-    pending_.resize(end - pending_.constData());
+    const qsizetype most = utf8_.requiredSpace(piece.size());
+    if (char* at = room(most)) {
+        end_ = utf8_.appendToBuffer(at, piece);
+        return *this;
+    }
+    // Larger than a whole block (the engine text): straight to the device.
+    const QByteArray bytes = utf8_.encode(piece);
+    writeAll(device_, bytes.constData(), bytes.size());
     return *this;
 }
 
 PageLines& PageLines::operator<<(QLatin1StringView piece)
 {
-    pending_.append(piece.data(), piece.size());
+    if (char* at = room(piece.size())) {
+        std::memcpy(at, piece.data(), size_t(piece.size()));
+        end_ = at + piece.size();
+        return *this;
+    }
+    writeAll(device_, piece.data(), piece.size());
     return *this;
 }
 
 PageLines& PageLines::operator<<(qint64 number)
 {
     char digits[24];
-    char* end = digits + sizeof digits;
-    char* p = end;
+    char* last = digits + sizeof digits;
+    char* p = last;
     const bool negative = number < 0;
     quint64 n = negative ? quint64(0) - quint64(number) : quint64(number);
     do {
@@ -71,16 +89,12 @@ PageLines& PageLines::operator<<(qint64 number)
     } while (n != 0);
     if (negative)
         *--p = '-';
-    pending_.append(p, end - p);
-    return *this;
+    return *this << QLatin1StringView(p, last - p);
 }
 
 PageLines& PageLines::operator<<(LineEnd)
 {
-    pending_.append("\r\n", 2);
-    if (pending_.size() >= kBlockBytes)
-        flush();
-    return *this;
+    return *this << QLatin1StringView("\r\n", 2);
 }
 
 void PageLines::bytes(const char* data, qsizetype size)
@@ -96,14 +110,12 @@ void PageLines::finish()
 
 void PageLines::flush()
 {
-    if (pending_.isEmpty())
+    const qsizetype size = end_ - buffer_.get();
+    if (size == 0)
         return;
     // Gathered bytes are handed over once, whether the device takes them or not.
-    struct Clear {
-        QByteArray& bytes;
-        ~Clear() { bytes.resize(0); }
-    } clear{pending_};
-    writeAll(device_, pending_.constData(), pending_.size());
+    end_ = buffer_.get();
+    writeAll(device_, buffer_.get(), size);
 }
 
 } // namespace examora

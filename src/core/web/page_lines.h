@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringEncoder>
 #include <QStringView>
+#include <memory>
 
 class QIODevice;
 
@@ -45,10 +46,14 @@ public:
     void finish();
 
 private:
+    // Room for `bytes` more at the end of the buffer, flushing what it holds when needed.
+    char* room(qsizetype bytes);
     void flush();
 
     QIODevice& device_;
-    QByteArray pending_;
+    std::unique_ptr<char[]> buffer_;
+    char* end_;   // the end of what the buffer holds
+    char* limit_; // the end of the buffer
     QStringEncoder utf8_{QStringEncoder::Utf8};
 };
 

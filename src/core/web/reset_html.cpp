@@ -1,9 +1,21 @@
 #include "core/web/reset_html.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace examora
 {
 
-const QString& ElementNames::choice(int response) const
+void ElementName::set(QLatin1StringView prefix, QLatin1StringView digits, QLatin1StringView suffix)
+{
+    size_ = 0;
+    for (QLatin1StringView part : {prefix, digits, suffix}) {
+        std::memcpy(text_ + size_, part.data(), size_t(part.size()));
+        size_ += part.size();
+    }
+}
+
+const ElementName& ElementNames::choice(int response) const
 {
     switch (response) {
     case 0:
@@ -25,18 +37,21 @@ void reset_html(ElementNames& names, int counter)
     // chosen and linked as one.
     if (counter < 1)
         return;
-    const QString n = QString::number(counter);
-    names.answer = QStringLiteral("answer") + n;
-    names.aa = QStringLiteral("aa") + n;
-    names.aaa = names.aa + QLatin1Char('a');
-    names.aab = names.aa + QLatin1Char('b');
-    names.aac = names.aa + QLatin1Char('c');
-    names.aad = names.aa + QLatin1Char('d');
-    names.aae = names.aa + QLatin1Char('e');
-    names.missed = n + QStringLiteral(", ");
-    names.q = QStringLiteral("q") + n;
-    names.m = QStringLiteral("m") + n;
-    names.hashM = QStringLiteral("#m") + n;
+    char buffer[16];
+    const int length = std::snprintf(buffer, sizeof buffer, "%d", counter);
+    const QLatin1StringView n(buffer, length);
+    using namespace Qt::Literals::StringLiterals;
+    names.answer.set("answer"_L1, n);
+    names.aa.set("aa"_L1, n);
+    names.aaa.set("aa"_L1, n, "a"_L1);
+    names.aab.set("aa"_L1, n, "b"_L1);
+    names.aac.set("aa"_L1, n, "c"_L1);
+    names.aad.set("aa"_L1, n, "d"_L1);
+    names.aae.set("aa"_L1, n, "e"_L1);
+    names.missed.set({}, n, ", "_L1);
+    names.q.set("q"_L1, n);
+    names.m.set("m"_L1, n);
+    names.hashM.set("#m"_L1, n);
 }
 
 } // namespace examora

@@ -22,14 +22,6 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// The escaped text of a question's value; one without a value throws 94.
-QString valueText(const Text& text)
-{
-    if (!text)
-        throw Error::invalidUseOfNull();
-    return aspEscaped(*text);
-}
-
 void writeHead(PageLines& page, const ServerExamOptions& options, const ServerPageContext& context,
                qsizetype count)
 {
@@ -76,25 +68,26 @@ void writeHead(PageLines& page, const ServerExamOptions& options, const ServerPa
 
 void writeQuestion(PageLines& page, const Question& q, qsizetype i)
 {
-    const QString index = QString::number(i);
-    auto assign = [&](const char* array, const Text& value) {
-        page.line(QLatin1String(array) + QLatin1Char('(') + index + QStringLiteral(") = ") +
-                  quoted(valueText(value)));
+    using namespace Qt::Literals::StringLiterals;
+    const auto assign = [&](QLatin1StringView array, const Text& value) {
+        if (!value)
+            throw Error::invalidUseOfNull();
+        page << array << "("_L1 << qint64(i) << ") = \""_L1;
+        writeAspEscaped(page, *value);
+        page << "\""_L1 << crlf;
     };
-    page.line(QLatin1Char('\'') + QString(33, QLatin1Char('x')));
-    page.line(QStringLiteral("'xxxxxxxxxxxx Question ") + QString::number(i + 1));
-    page.line();
-    assign("question_type", q.type);
-    assign("question", q.question);
-    assign("responsea", q.responses[0]);
-    assign("responseb", q.responses[1]);
-    assign("responsec", q.responses[2]);
-    assign("responsed", q.responses[3]);
-    assign("responsee", q.responses[4]);
-    assign("qanswer", q.answer);
-    assign("explanation", q.explanation);
-    page.line();
-    page.line();
+    page << "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"_L1 << crlf;
+    page << "'xxxxxxxxxxxx Question "_L1 << qint64(i + 1) << crlf << crlf;
+    assign("question_type"_L1, q.type);
+    assign("question"_L1, q.question);
+    assign("responsea"_L1, q.responses[0]);
+    assign("responseb"_L1, q.responses[1]);
+    assign("responsec"_L1, q.responses[2]);
+    assign("responsed"_L1, q.responses[3]);
+    assign("responsee"_L1, q.responses[4]);
+    assign("qanswer"_L1, q.answer);
+    assign("explanation"_L1, q.explanation);
+    page << crlf << crlf;
 }
 
 } // namespace

@@ -28,18 +28,19 @@ private slots:
         QFETCH(QString, digits);
         ElementNames names;
         reset_html(names, n);
-        QCOMPARE(names.answer, "answer" + digits);
-        QCOMPARE(names.aa, "aa" + digits);
-        const QStringList choices{names.aaa, names.aab, names.aac, names.aad, names.aae};
+        QCOMPARE(names.answer.toString(), "answer" + digits);
+        QCOMPARE(names.aa.toString(), "aa" + digits);
+        const QStringList choices{names.aaa.toString(), names.aab.toString(), names.aac.toString(),
+                                  names.aad.toString(), names.aae.toString()};
         QCOMPARE(choices,
                  (QStringList{"aa" + digits + "a", "aa" + digits + "b", "aa" + digits + "c",
                               "aa" + digits + "d", "aa" + digits + "e"}));
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(names.choice(i), choices[i]);
-        QCOMPARE(names.missed, digits + ", ");
-        QCOMPARE(names.q, "q" + digits);
-        QCOMPARE(names.m, "m" + digits);
-        QCOMPARE(names.hashM, "#m" + digits);
+            QCOMPARE(names.choice(i).toString(), choices[i]);
+        QCOMPARE(names.missed.toString(), digits + ", ");
+        QCOMPARE(names.q.toString(), "q" + digits);
+        QCOMPARE(names.m.toString(), "m" + digits);
+        QCOMPARE(names.hashM.toString(), "#m" + digits);
     }
 
     void counterBelowOneKeepsTheNames()
@@ -47,8 +48,8 @@ private slots:
         ElementNames names;
         reset_html(names, 7);
         reset_html(names, 0);
-        QCOMPARE(names.answer, QStringLiteral("answer7"));
-        QCOMPARE(names.hashM, QStringLiteral("#m7"));
+        QCOMPARE(names.answer.toString(), QStringLiteral("answer7"));
+        QCOMPARE(names.hashM.toString(), QStringLiteral("#m7"));
     }
 };
 
