@@ -1,5 +1,6 @@
 // Times create_outbin on a bank of 100,000 questions against the same work done by plain SQL
-// statements in the sqlite3 shell on the same file, and prints the ratios.
+// statements run in the same process through the bare SQLite C API on the same file (default
+// settings, the same durability), and prints the ratios.
 //
 //   bench_create_outbin [--questions=N] [--folder=DIR] [benchmark flags]
 //
@@ -8,8 +9,6 @@
 #include "bank_generator.h"
 #include "core/exam/create_outbin.h"
 #include "core/store/database.h"
-#include "core/store/recordset.h"
-#include "platform/prompt.h"
 #include "platform/random_source.h"
 
 #include <QCoreApplication>
@@ -18,31 +17,29 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace examora;
 
 namespace
 {
 
-// Any box means the routine failed: count them.
-class CountingPrompt : public Prompt
-{
-public:
-    MessageAnswer show(const QString& text, const QString&, MessageIcon, MessageButtons) override
-    {
-        ++shown;
-        last = text;
-        return MessageAnswer::Ok;
-    }
-    int shown = 0;
+// A failed selection: its report, kept for the benchmark's result.
+struct Failures {
+    int count = 0;
     QString last;
+    void note(const SelectionReport& report)
+    {
+        if (report.error) {
+            ++count;
+            last = errorText(*report.error);
+        }
+    }
 };
 
 const char* const kFifteen = "QUESTION, ANSWER, RESPONSEA, RESPONSEB, RESPONSEC, RESPONSED, "
@@ -66,6 +63,7 @@ QString plainDrawSql(int draws)
                "INSERT INTO OUT_BIN (%2) SELECT %2 FROM drawn JOIN TMP ON TMP.rowid = "
                "drawn.id ORDER BY drawn.rowid;\n"
                "DELETE FROM TMP WHERE rowid IN (SELECT id FROM drawn);\n"
+               "DROP TABLE temp.drawn;\n"
                "COMMIT;\n")
         .arg(QLatin1String(kFifteen), QLatin1String(kFourteen))
         .arg(draws);
@@ -92,10 +90,10 @@ QString plainShuffleSql()
 struct Bench {
     std::unique_ptr<QTemporaryDir> folder;
     QString dataFile;
-    QString shell;
-    QString drawScript, shuffleScript, startScript;
+    QString drawScript, shuffleScript;
+    sqlite3* plain = nullptr; // the same file through the bare C API
     std::unique_ptr<Database> store;
-    CountingPrompt prompt;
+    Failures failures;
     std::unique_ptr<SeededRandom> random;
     int questions = 0;
     int draws = 100;
@@ -103,55 +101,43 @@ struct Bench {
 };
 Bench* g = nullptr;
 
-QString writeScript(const QString& name, const QString& sql)
+// Runs the statements on the bare connection; empty when it went well.
+QString runPlain(const QString& sql)
 {
-    const QString path = QDir(g->folder->path()).filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(sql.toUtf8()) < 0)
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
-// Runs a script through the sqlite3 shell on the bank; empty when it went well.
-QString runShell(const QString& script)
-{
-    QProcess p;
-    p.setProgram(g->shell);
-    p.setArguments({QStringLiteral("-batch"), QStringLiteral("-bail"), g->dataFile});
-    p.setStandardInputFile(script);
-    p.start();
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(p.readAllStandardError());
-    const QByteArray err = p.readAllStandardError();
-    return err.isEmpty() ? QString() : QString::fromUtf8(err);
+    char* message = nullptr;
+    if (sqlite3_exec(g->plain, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return {};
+    const QString error = QString::fromUtf8(message);
+    sqlite3_free(message);
+    sqlite3_exec(g->plain, "ROLLBACK", nullptr, nullptr, nullptr);
+    return error;
 }
 
 qint64 countOf(const char* table)
 {
-    auto rs = g->store->openQuery(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table));
-    return rs->value(0).toLongLong();
+    auto count = g->store->prepare(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table));
+    return count.step() ? count.integer(0) : -1;
 }
 
 // What every run must leave: `out` rows in OUT_BIN and `left` in TMP.
 void check(benchmark::State& state, qint64 out, qint64 left)
 {
-    if (g->prompt.shown != 0)
-        state.SkipWithError(qPrintable(QStringLiteral("box: ") + g->prompt.last));
+    if (g->failures.count != 0)
+        state.SkipWithError(qPrintable(QStringLiteral("failed: ") + g->failures.last));
     else if (countOf("OUT_BIN") != out || countOf("TMP") != left)
         state.SkipWithError("wrong number of rows in OUT_BIN or TMP");
 }
 
 void drawRoutine()
 {
-    if (create_outbin(*g->store, *g->random, {true, kAllCategories, g->draws, false, {}, false})
-            .error)
-        ++g->prompt.shown;
+    g->failures.note(
+        create_outbin(*g->store, *g->random, {true, kAllCategories, g->draws, false, {}, false}));
 }
 
 void shuffleRoutine()
 {
-    if (create_outbin(*g->store, *g->random, {false, {}, 0, true, kAllCategories, true}).error)
-        ++g->prompt.shown;
+    g->failures.note(
+        create_outbin(*g->store, *g->random, {false, {}, 0, true, kAllCategories, true}));
 }
 
 void BM_DrawRoutine(benchmark::State& state)
@@ -162,11 +148,11 @@ void BM_DrawRoutine(benchmark::State& state)
     check(state, g->draws, g->questions - g->draws);
 }
 
-void BM_DrawShell(benchmark::State& state)
+void BM_DrawPlain(benchmark::State& state)
 {
-    QString error = runShell(g->drawScript);
+    QString error = runPlain(g->drawScript);
     for (auto _ : state)
-        error += runShell(g->drawScript);
+        error += runPlain(g->drawScript);
     if (!error.isEmpty())
         state.SkipWithError(qPrintable(error));
     check(state, g->draws, g->questions - g->draws);
@@ -180,33 +166,22 @@ void BM_ShuffleRoutine(benchmark::State& state)
     check(state, g->marked, 0);
 }
 
-void BM_ShuffleShell(benchmark::State& state)
+void BM_ShufflePlain(benchmark::State& state)
 {
-    QString error = runShell(g->shuffleScript);
+    QString error = runPlain(g->shuffleScript);
     for (auto _ : state)
-        error += runShell(g->shuffleScript);
+        error += runPlain(g->shuffleScript);
     if (!error.isEmpty())
         state.SkipWithError(qPrintable(error));
     check(state, g->marked, 0);
 }
 
-// The shell's own cost: start, open the file, read its schema.
-void BM_ShellStart(benchmark::State& state)
-{
-    QString error;
-    for (auto _ : state)
-        error += runShell(g->startScript);
-    if (!error.isEmpty())
-        state.SkipWithError(qPrintable(error));
-}
-
 void registerAll(int iterations)
 {
     for (auto [name, fn] :
-         {std::pair{"BM_DrawRoutine", &BM_DrawRoutine}, std::pair{"BM_DrawShell", &BM_DrawShell},
+         {std::pair{"BM_DrawRoutine", &BM_DrawRoutine}, std::pair{"BM_DrawPlain", &BM_DrawPlain},
           std::pair{"BM_ShuffleRoutine", &BM_ShuffleRoutine},
-          std::pair{"BM_ShuffleShell", &BM_ShuffleShell},
-          std::pair{"BM_ShellStart", &BM_ShellStart}})
+          std::pair{"BM_ShufflePlain", &BM_ShufflePlain}})
         benchmark::RegisterBenchmark(name, fn)
             ->Iterations(iterations)
             ->Unit(benchmark::kMillisecond)
@@ -228,20 +203,16 @@ public:
 };
 
 void printRatio(const RatioReporter& r, const char* what, const std::string& routine,
-                const std::string& shell)
+                const std::string& plain)
 {
     const auto a = r.millis.find(routine);
-    const auto b = r.millis.find(shell);
-    const auto start = r.millis.find("BM_ShellStart");
-    if (a == r.millis.end() || b == r.millis.end() || start == r.millis.end()) {
+    const auto b = r.millis.find(plain);
+    if (a == r.millis.end() || b == r.millis.end()) {
         std::printf("%s: no ratio (a benchmark failed)\n", what);
         return;
     }
-    const double work = b->second - start->second;
-    std::printf("%s: routine %.1f ms, sqlite3 shell %.1f ms (%.1f ms without its start); "
-                "ratio %.2f (%.2f against the shell's work alone)%s\n",
-                what, a->second, b->second, work, a->second / b->second,
-                work > 0 ? a->second / work : 0.0, a->second <= 2 * b->second ? "" : "  OVER 2x");
+    std::printf("%s: routine %.1f ms, the same SQL %.1f ms; ratio %.2f\n", what, a->second,
+                b->second, a->second / b->second);
 }
 
 } // namespace
@@ -269,11 +240,6 @@ int main(int argc, char* argv[])
 
     Bench bench;
     g = &bench;
-    bench.shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (bench.shell.isEmpty()) {
-        std::fprintf(stderr, "the sqlite3 shell is not installed\n");
-        return 1;
-    }
     bench.folder = std::make_unique<QTemporaryDir>(QDir(parent).filePath("bench-outbin-XXXXXX"));
     if (!bench.folder->isValid())
         qFatal("cannot make a folder under %s", qPrintable(parent));
@@ -292,9 +258,10 @@ int main(int argc, char* argv[])
                 questions, shape.categories, bench.marked,
                 double(QFileInfo(bench.dataFile).size()) / 1e6, double(timer.elapsed()) / 1000);
 
-    bench.drawScript = writeScript("draw.sql", plainDrawSql(bench.draws));
-    bench.shuffleScript = writeScript("shuffle.sql", plainShuffleSql());
-    bench.startScript = writeScript("start.sql", "SELECT count(*) FROM sqlite_schema;\n");
+    bench.drawScript = plainDrawSql(bench.draws);
+    bench.shuffleScript = plainShuffleSql();
+    if (sqlite3_open(QFile::encodeName(bench.dataFile).constData(), &bench.plain) != SQLITE_OK)
+        qFatal("cannot open the bank");
     bench.store = Database::open(bench.dataFile);
     bench.random = std::make_unique<SeededRandom>(quint64(QDateTime::currentMSecsSinceEpoch()));
 
@@ -303,9 +270,10 @@ int main(int argc, char* argv[])
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\nTarget: at most 2x the plain SQL.\n");
-    printRatio(reporter, "draw 100 of all questions", "BM_DrawRoutine", "BM_DrawShell");
-    printRatio(reporter, "shuffle the marked questions", "BM_ShuffleRoutine", "BM_ShuffleShell");
+    std::printf("\nGoal: no slower than the plain SQL (ratio at most 1.0).\n");
+    printRatio(reporter, "draw 100 of all questions", "BM_DrawRoutine", "BM_DrawPlain");
+    printRatio(reporter, "shuffle the marked questions", "BM_ShuffleRoutine", "BM_ShufflePlain");
     bench.store->close();
+    sqlite3_close(bench.plain);
     return 0;
 }

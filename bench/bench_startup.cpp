@@ -1,16 +1,14 @@
-// Times the main window's start-up on a bank of 100,000 questions in 500 categories against the
-// bare compaction of the same file by the sqlite3 shell ("VACUUM INTO"), and prints the ratio.
+// Times the program's start-up as a whole process, from exec to the first category shown
+// (startup_probe), on a bank of 100,000 questions in 500 categories, against the sqlite3
+// shell's "VACUUM INTO" of the same file followed by an fsync of the copy, and prints the ratio.
 //
 //   bench_startup [--questions=N] [--runs=N] [--folder=DIR]
 //
-// Each run starts from a fresh copy of the bank in the page cache, so both sides read the same
-// bytes; the start-up also flushes the compacted file to disk and renames it into place.
+// The two run in turn, each from a fresh copy of the bank in the page cache, so both read the
+// same bytes; the start-up also renames the compacted file into place and flushes its folder.
 #include "bank_generator.h"
-#include "platform/platform.h"
-#include "quiet_platform.h"
-#include "windows/categories/frmMain.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +17,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace examora;
@@ -48,20 +48,42 @@ QString option(const QStringList& args, const QString& name, const QString& fall
     return fallback;
 }
 
+void flushFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0)
+        qFatal("cannot flush %s", qPrintable(path));
+    ::close(fd);
+}
+
+double timed(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(arguments);
+    p.setWorkingDirectory(folder);
+    QElapsedTimer t;
+    t.start();
+    p.start();
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
+    return t.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int questions = option(args, "questions", "100000").toInt();
-    const int runs = option(args, "runs", "5").toInt();
+    const int runs = option(args, "runs", "7").toInt();
     QTemporaryDir work(
         QDir(option(args, "folder", QDir::currentPath())).filePath("bench-startup-XXXXXX"));
     const QString shell = QStandardPaths::findExecutable("sqlite3");
     if (shell.isEmpty())
         qFatal("sqlite3 shell not found");
+    const QString probe = QDir(QCoreApplication::applicationDirPath()).filePath("startup_probe");
 
     const QString bank = work.filePath("bank.mdb");
     bench::BankShape shape;
@@ -71,36 +93,29 @@ int main(int argc, char* argv[])
     std::printf("bank: %d questions in %d categories, %.1f MB\n", shape.questions, shape.categories,
                 QFile(bank).size() / 1e6);
 
-    std::vector<double> startup, vacuum;
+    // The program starts headless, with settings of its own.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(work.filePath("config")));
+
+    std::vector<double> startup, vacuum, ratio;
     for (int i = 0; i < runs; ++i) {
         const QString a = work.filePath("program");
         copyFresh(bank, a);
-        bench::QuietPlatform quiet(a);
-        {
-            FrmMain window(quiet.platform);
-            QElapsedTimer t;
-            t.start();
-            window.Form_Load();
-            startup.push_back(t.nsecsElapsed() / 1e6);
-            if (window.row_count() != shape.categories)
-                qFatal("start-up showed %d categories", window.row_count());
-        }
+        startup.push_back(timed(probe, {a}, a));
 
         const QString b = work.filePath("shell");
         copyFresh(bank, b);
         QElapsedTimer t;
         t.start();
-        const int rc =
-            QProcess::execute(shell, {QDir(b).filePath("data.mdb"),
-                                      "VACUUM INTO '" + QDir(b).filePath("data1.mdb") + "'"});
+        timed(shell, {QDir(b).filePath("data.mdb"), "VACUUM INTO 'data1.mdb'"}, b);
+        flushFile(QDir(b).filePath("data1.mdb"));
         vacuum.push_back(t.nsecsElapsed() / 1e6);
-        if (rc != 0)
-            qFatal("sqlite3 VACUUM INTO failed");
+        ratio.push_back(startup.back() / vacuum.back());
     }
-    const double s = median(startup);
-    const double v = median(vacuum);
-    std::printf("start-up (median of %d): %8.1f ms\n", runs, s);
-    std::printf("VACUUM INTO by sqlite3:  %8.1f ms\n", v);
-    std::printf("ratio start-up / bare compaction: %.2f (target at most 1.30)\n", s / v);
+    std::printf("start-up, exec to first category (median of %d): %8.1f ms\n", runs,
+                median(startup));
+    std::printf("sqlite3 VACUUM INTO and fsync:                     %8.1f ms\n", median(vacuum));
+    std::printf("ratio start-up / bare compaction, median of the pairs: %.2f (goal at most 1.2)\n",
+                median(ratio));
     return 0;
 }

@@ -47,9 +47,11 @@ bool isCompleteStore(const QString& path)
 {
     try {
         auto db = Database::open(path);
-        auto check = db->openQuery("PRAGMA quick_check");
-        const bool ok = check->recordCount() == 1 && check->value(0).toString() == "ok";
-        check->close();
+        bool ok = false;
+        {
+            auto check = db->prepare(QStringLiteral("PRAGMA quick_check"));
+            ok = check.step() && check.text(0) == QStringLiteral("ok") && !check.step();
+        }
         db->close();
         return ok;
     } catch (const Error&) {

@@ -1,6 +1,9 @@
 #include "core/store/datafile.h"
 
+#include "core/store/category_repository.h"
 #include "core/store/database.h"
+#include "core/store/question_repository.h"
+#include "core/store/script_repository.h"
 
 #include <QDateTime>
 
@@ -43,51 +46,32 @@ void createDataFile(const QString& path, const QString& engineText, bool withSam
 {
     auto db = Database::create(path);
     Database::Transaction tx(*db);
-
-    auto script = db->openTable("script");
-    script->addNew();
-    script->setValue("program", engineText);
-    script->update();
-    if (!withSample) {
-        tx.commit();
-        db->close();
-        return;
-    }
-
-    auto categories = db->openTable("CATEGORIES");
-    categories->addNew();
-    categories->setValue("CATEGORY", "Sample Questions");
-    categories->setValue("TITLE", "How the question bank works");
-    categories->setValue("AUTHOR", "Examora");
-    categories->setValue("COURSE", "Getting started");
-    categories->update();
-    categories->moveLast();
-    const QVariant key = categories->value("KEY");
-
-    auto questions = db->openTable("QUESTIONS");
-    const QDateTime base(QDate(2026, 1, 5), QTime(9, 0));
-    int n = 0;
-    for (const SampleQuestion& q : kSamples) {
-        const QString type = QString::fromLatin1(q.type);
-        const QString answer = QString::fromLatin1(q.answer);
-        questions->addNew();
-        questions->setValue("QUESTION", QString::fromUtf8(q.question));
-        questions->setValue("ANSWER", answer);
-        for (int i = 0; i < 5; ++i) {
-            const QChar letter(u'A' + i);
-            questions->setValue(QStringLiteral("RESPONSE") + letter,
-                                QString::fromUtf8(q.responses[i]));
-            questions->setValue(QStringLiteral("CHECK_") + letter, answer.contains(letter) ? 1 : 0);
+    ScriptRepository(*db).setProgram(engineText);
+    if (withSample) {
+        const int key = CategoryRepository(*db).insert(
+            {0, QStringLiteral("Sample Questions"), QStringLiteral("How the question bank works"),
+             QStringLiteral("Examora"), QStringLiteral("Getting started")});
+        QuestionRepository questions(*db);
+        const QDateTime base(QDate(2026, 1, 5), QTime(9, 0));
+        int n = 0;
+        for (const SampleQuestion& sample : kSamples) {
+            Question q;
+            q.categoryKey = key;
+            q.type = QString::fromLatin1(sample.type);
+            q.answer = QString::fromLatin1(sample.answer);
+            q.question = QString::fromUtf8(sample.question);
+            for (int i = 0; i < 5; ++i) {
+                q.responses[size_t(i)] = QString::fromUtf8(sample.responses[i]);
+                q.checks[size_t(i)] = q.answer->contains(responseLetter(i)) ? 1 : 0;
+            }
+            q.explanation = QString::fromUtf8(sample.explanation);
+            q.include = true;
+            q.trueFalse = q.type == kTrueFalse;
+            q.multipleChoice = q.type == kMultipleChoice;
+            q.multipleAnswer = q.type == kMultipleAnswer;
+            q.modified = base.addSecs(60 * n++);
+            questions.insert(q);
         }
-        questions->setValue("EXPLANATION", QString::fromUtf8(q.explanation));
-        questions->setValue("CAT_KEY", key);
-        questions->setValue("QUESTION_TYPE", type);
-        questions->setValue("INCLUDE", 1);
-        questions->setValue("opttfalse", type == "TF");
-        questions->setValue("optmchoice", type == "MC");
-        questions->setValue("optmanswer", type == "MA");
-        questions->setValue("MODIFIED", base.addSecs(60 * n++));
-        questions->update();
     }
     tx.commit();
     db->close();

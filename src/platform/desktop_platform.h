@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/desktop_address_opener.h"
+#include "platform/desktop_printer.h"
+#include "platform/desktop_prompt.h"
+#include "platform/desktop_save_as.h"
+#include "platform/desktop_settings.h"
+#include "platform/platform.h"
+
+#include <QDateTime>
+
+namespace examora
+{
+
+// The program's services on the desktop, one of each, and the Platform the windows take.
+struct DesktopPlatform {
+    DesktopPlatform(const QString& application, const QString& folder)
+        : settings(application),
+          random(quint64(QDateTime::currentMSecsSinceEpoch())), platform{prompt,    saveAs,
+                                                                         addresses, printer,
+                                                                         settings,  clock,
+                                                                         random,    folder}
+    {
+    }
+    DesktopPrompt prompt;
+    DesktopSaveAs saveAs;
+    DesktopAddressOpener addresses;
+    DesktopPrinter printer;
+    DesktopSettings settings;
+    SystemClock clock;
+    // Seeded from the clock once, so that two starts draw different exams.
+    SeededRandom random;
+    Platform platform;
+};
+
+} // namespace examora
