@@ -58,16 +58,19 @@ private slots:
     {
         QTest::addColumn<bool>("folderWritable");
         QTest::addColumn<bool>("fileWritable");
+        QTest::addColumn<bool>("othersLockFile");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("both writable") << true << true << 0 << "";
-        QTest::newRow("read-only folder") << false << true << 75 << "' cannot be written";
-        QTest::newRow("read-only data.mdb") << true << false << 3027 << "' is read-only";
+        QTest::newRow("both writable") << true << true << false << 0 << "";
+        QTest::newRow("lock file left by another user") << true << true << true << 0 << "";
+        QTest::newRow("read-only folder") << false << true << false << 75 << "' cannot be written";
+        QTest::newRow("read-only data.mdb") << true << false << false << 3027 << "' is read-only";
     }
     void startedAsOrdinaryUser()
     {
         QFETCH(bool, folderWritable);
         QFETCH(bool, fileWritable);
+        QFETCH(bool, othersLockFile);
         QFETCH(int, number);
         QFETCH(QString, cause);
         QTemporaryDir dir;
@@ -75,6 +78,12 @@ private slots:
         makeDataFile(folder);
         addCategory(*openBank(folder), "Kept");
         QVERIFY(handOver(folder));
+        if (othersLockFile) {
+            // Left by a run as root that was killed: readable, not writable, for the user.
+            QFile lock(storePath(folder) + ".lock");
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            QVERIFY(lock.setPermissions(kReadable | QFile::WriteOwner));
+        }
         QVERIFY(QFile::setPermissions(storePath(folder), fileWritable ? kWritable : kReadable));
         QVERIFY(
             QFile::setPermissions(folder, (folderWritable ? kWritable : kReadable) | kOpenFolder));
