@@ -1,3 +1,4 @@
+#include "core/startup/bank_location.h"
 #include "core/version.h"
 #include "platform/desktop_address_opener.h"
 #include "platform/desktop_printer.h"
@@ -5,6 +6,8 @@
 #include "platform/desktop_save_as.h"
 #include "platform/desktop_settings.h"
 #include "platform/platform.h"
+#include "widgets/program_icon.h"
+#include "widgets/shared_commands.h"
 #include "windows/categories/frmMain.h"
 
 #include <QApplication>
@@ -14,6 +17,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(examora::kProgramTitle);
+    QApplication::setDesktopFileName(QStringLiteral("org.examora.Examora"));
+    QApplication::setWindowIcon(examora::program_icon());
 
     examora::DesktopPrompt prompt;
     examora::DesktopSaveAs saveAs;
@@ -22,11 +27,17 @@ int main(int argc, char* argv[])
     examora::DesktopSettings settings(examora::kProgramTitle);
     examora::SystemClock clock;
     examora::SeededRandom random(quint64(QDateTime::currentMSecsSinceEpoch()));
-    examora::Platform platform{prompt,   saveAs, addresses, printer,
-                               settings, clock,  random,    QApplication::applicationDirPath()};
+    const examora::BankLocation where =
+        examora::locateBank(QApplication::applicationDirPath(), settings);
+    examora::Platform platform{prompt,  saveAs,           addresses,
+                               printer, settings,         clock,
+                               random,  where.bankFolder, examora::help_site(where.helpFolder)};
 
     examora::FrmMain window(platform);
-    window.Form_Load();
+    if (where.error)
+        window.Form_Load_failed(*where.error);
+    else
+        window.Form_Load();
     window.show();
     return app.exec();
 }
