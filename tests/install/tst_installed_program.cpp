@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace examora;
 using namespace examora::test;
@@ -64,13 +65,26 @@ void stop(QProcess& p)
     p.waitForFinished();
 }
 
-// The program is up and holds the lock on the bank in `folder`.
+// The program is up and holds the lock on the bank in `folder`: the system's list of locks
+// names its process and the lock file (read there, so that looking never takes the lock).
 bool runsOn(const QProcess& p, const QString& folder)
 {
-    QFile lock(storePath(folder) + ".lock");
-    if (!lock.open(QIODevice::ReadOnly))
+    struct stat lock = {};
+    if (p.state() != QProcess::Running ||
+        ::stat(QFile::encodeName(storePath(folder) + ".lock").constData(), &lock) != 0)
         return false;
-    return lock.readLine().trimmed().toLongLong() == p.processId();
+    QFile locks("/proc/locks");
+    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QString pid = QString::number(p.processId());
+    const QString inode = ":" + QString::number(lock.st_ino);
+    for (const QString& line : QString::fromLatin1(locks.readAll()).split('\n')) {
+        const QStringList f = line.simplified().split(' ');
+        // "1: FLOCK ADVISORY WRITE <pid> <major>:<minor>:<inode> 0 EOF"
+        if (f.size() >= 6 && f[1] == "FLOCK" && f[4] == pid && f[5].endsWith(inode))
+            return true;
+    }
+    return false;
 }
 
 constexpr int kStartTimeout = 20000;
