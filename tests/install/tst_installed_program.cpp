@@ -65,12 +65,13 @@ void stop(QProcess& p)
     p.waitForFinished();
 }
 
-// The program is up and holds the lock on the bank in `folder`: the system's list of locks
-// names its process and the lock file (read there, so that looking never takes the lock).
+// The program is up, holds the lock on the bank in `folder` and is past the compaction (no
+// scratch file): the system's list of locks names its process and the lock file (read there,
+// so that looking never takes the lock).
 bool runsOn(const QProcess& p, const QString& folder)
 {
     struct stat lock = {};
-    if (p.state() != QProcess::Running ||
+    if (p.state() != QProcess::Running || QFileInfo::exists(scratchPath(folder)) ||
         ::stat(QFile::encodeName(storePath(folder) + ".lock").constData(), &lock) != 0)
         return false;
     QFile locks("/proc/locks");
