@@ -1,7 +1,7 @@
 #pragma once
 
 // Desktop services for benchmarks: any message box is a failure of the run, every other
-// service does nothing, and settings come from a fixed table.
+// service does nothing, and settings come from a fixed table. The benchmarks open no help page.
 
 #include "platform/platform.h"
 
@@ -50,7 +50,7 @@ public:
 
 struct QuietPlatform {
     explicit QuietPlatform(const QString& folder)
-        : platform{prompt, saveAs, opener, printer, settings, clock, random, folder}
+        : platform{prompt, saveAs, opener, printer, settings, clock, random, folder, QString()}
     {
     }
     FailingPrompt prompt;

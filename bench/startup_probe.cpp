@@ -1,7 +1,10 @@
-// The program's start-up as the benchmark times it: the same services and main window as the
-// program, on the data file of the folder given, ending as soon as the first category is shown.
+// The program's start-up as the benchmark times it: the same steps as the program, run as if it
+// stood in the folder given (so it finds the data file there), ending as soon as the first
+// category is shown.
+#include "core/startup/bank_location.h"
 #include "core/version.h"
 #include "platform/desktop_platform.h"
+#include "widgets/shared_commands.h"
 #include "windows/categories/frmMain.h"
 
 #include <QApplication>
@@ -16,9 +19,16 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: startup_probe <folder>\n");
         return 2;
     }
-    examora::DesktopPlatform desktop(examora::kProgramTitle, QString::fromLocal8Bit(argv[1]));
+    examora::DesktopPlatform desktop(examora::kProgramTitle);
+    const examora::BankLocation where =
+        examora::locateBank(QString::fromLocal8Bit(argv[1]), desktop.settings);
+    desktop.platform.bankFolder = where.bankFolder;
+    desktop.platform.helpSite = examora::help_site(where.helpFolder);
     examora::FrmMain window(desktop.platform);
-    window.Form_Load();
+    if (where.error)
+        window.Form_Load_failed(*where.error);
+    else
+        window.Form_Load();
     window.show();
     // Once the event loop has shown the window, the first category is on the screen.
     QTimer::singleShot(0, &app, &QCoreApplication::quit);

@@ -11,6 +11,9 @@ packages=(
   xvfb xauth fonts-liberation poppler-utils cups cups-client cups-bsd
   # browser tests and the VBScript interpreter
   chromium nodejs npm wine wine64
+  # installing and packaging: the validators of the desktop entry and the metainfo, and
+  # dpkg-shlibdeps for the Debian package's dependencies
+  desktop-file-utils appstream dpkg-dev
 )
 
 sudo_cmd=()

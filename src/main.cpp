@@ -1,5 +1,8 @@
+#include "core/startup/bank_location.h"
 #include "core/version.h"
 #include "platform/desktop_platform.h"
+#include "widgets/program_icon.h"
+#include "widgets/shared_commands.h"
 #include "windows/categories/frmMain.h"
 
 #include <QApplication>
@@ -8,10 +11,20 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(examora::kProgramTitle);
+    QApplication::setDesktopFileName(QStringLiteral("org.examora.Examora"));
+    QApplication::setWindowIcon(examora::program_icon());
 
-    examora::DesktopPlatform desktop(examora::kProgramTitle, QApplication::applicationDirPath());
+    examora::DesktopPlatform desktop(examora::kProgramTitle);
+    const examora::BankLocation where =
+        examora::locateBank(QApplication::applicationDirPath(), desktop.settings);
+    desktop.platform.bankFolder = where.bankFolder;
+    desktop.platform.helpSite = examora::help_site(where.helpFolder);
+
     examora::FrmMain window(desktop.platform);
-    window.Form_Load();
+    if (where.error)
+        window.Form_Load_failed(*where.error);
+    else
+        window.Form_Load();
     window.show();
     return app.exec();
 }

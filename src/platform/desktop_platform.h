@@ -12,14 +12,12 @@
 namespace examora
 {
 
-// The program's services on the desktop, one of each, and the Platform the windows take.
+// The program's services on the desktop, one of each, and the Platform the windows take; its
+// folders are filled in once the program knows where its bank is.
 struct DesktopPlatform {
-    DesktopPlatform(const QString& application, const QString& folder)
-        : settings(application),
-          random(quint64(QDateTime::currentMSecsSinceEpoch())), platform{prompt,    saveAs,
-                                                                         addresses, printer,
-                                                                         settings,  clock,
-                                                                         random,    folder}
+    explicit DesktopPlatform(const QString& application)
+        : settings(application), random(quint64(QDateTime::currentMSecsSinceEpoch())),
+          platform{prompt, saveAs, addresses, printer, settings, clock, random, {}, {}}
     {
     }
     DesktopPrompt prompt;

@@ -11,8 +11,8 @@
 namespace examora
 {
 
-// The desktop services a window may use, handed to every window when it is created, and the
-// folder the program runs from (its data file, printed files and help pages live there).
+// The desktop services a window may use, handed to every window when it is created, and where
+// this run keeps its files (decided once at start-up).
 struct Platform {
     Prompt& prompt;
     SaveAsChooser& saveAs;
@@ -21,7 +21,10 @@ struct Platform {
     Settings& settings;
     Clock& clock;
     RandomSource& random;
-    QString programFolder;
+    // The folder of the question bank data.mdb; the printed test and key are written there.
+    QString bankFolder;
+    // help_site: the base address of the help pages and of the product web site.
+    QString helpSite;
 };
 
 } // namespace examora

@@ -15,8 +15,8 @@ namespace examora
 
 HelpPrompt::HelpPrompt(Platform& platform, const QString& message, const QString& helpPath,
                        const QString& settingKey, QWidget* parent)
-    : QDialog(parent), platform_(platform),
-      helpAddress_(help_site(platform.programFolder) + helpPath), settingKey_(settingKey)
+    : QDialog(parent), platform_(platform), helpAddress_(platform.helpSite + helpPath),
+      settingKey_(settingKey)
 {
     setWindowTitle(kProgramTitle);
     // A fixed dialog border without close, minimise or maximise buttons.

@@ -10,9 +10,9 @@
 namespace examora
 {
 
-QString help_site(const QString& programFolder)
+QString help_site(const QString& helpFolder)
 {
-    return QUrl::fromLocalFile(QDir(programFolder).filePath(QStringLiteral("help"))).toString();
+    return QUrl::fromLocalFile(QDir::cleanPath(helpFolder)).toString();
 }
 
 void open_address(AddressOpener& opener, const QString& address)

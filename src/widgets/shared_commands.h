@@ -9,9 +9,9 @@ class AddressOpener;
 class Error;
 class Prompt;
 
-// The base address of the help pages and of the product web site: the help folder installed
-// beside the program, as a file:// address without a trailing slash.
-QString help_site(const QString& programFolder);
+// The base address of the help pages and of the product web site: the help site's folder as a
+// file:// address without a trailing slash.
+QString help_site(const QString& helpFolder);
 
 // Hands an address to the desktop's default handler; reports nothing.
 void open_address(AddressOpener& opener, const QString& address);

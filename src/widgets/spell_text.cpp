@@ -1,9 +1,13 @@
 #include "widgets/spell_text.h"
 
+#include "widgets/text_length.h"
+
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace examora
 {
@@ -22,12 +26,17 @@ QString forDisplay(const QString& text)
     return shown;
 }
 
-// Length as the text reads back: every line break is two characters.
-int crLfLength(const QString& raw)
+bool isLineBreak(QChar c)
 {
-    int n = int(raw.size());
+    return c == QChar(kParagraph) || c == QChar(kLine) || c == QLatin1Char('\n');
+}
+
+// Length as the text is stored: whole characters, every line break as the two of CR LF.
+int storedLength(const QString& raw)
+{
+    int n = characterCount(raw);
     for (QChar c : raw)
-        if (c == QChar(kParagraph) || c == QChar(kLine) || c == QLatin1Char('\n'))
+        if (isLineBreak(c))
             ++n;
     return n;
 }
@@ -120,24 +129,23 @@ void SpellText::enforceMaxLength(int position, int added)
     if (maxLength_ <= 0 || trimming_)
         return;
     const QString raw = document()->toRawText();
-    const int excess = crLfLength(raw) - maxLength_;
-    if (excess <= 0)
+    int over = storedLength(raw) - maxLength_;
+    if (over <= 0)
         return;
     // Drop the end of what was just typed or pasted; if that is not enough, the end of the text.
+    // Only whole characters go: half of a pair would be stored as an invalid character.
     trimming_ = true;
-    QTextCursor cursor(document());
-    const int end = added > 0 ? position + added : int(raw.size());
-    int drop = 0;
-    int over = excess;
-    int at = end;
-    while (over > 0 && at > (added > 0 ? position : 0)) {
-        --at;
-        const QChar c = raw[at];
-        over -= (c == QChar(kParagraph) || c == QChar(kLine)) ? 2 : 1;
-        ++drop;
+    const qsizetype first = added > 0 ? position : 0;
+    const qsizetype end = characterBoundary(
+        raw, added > 0 ? std::min<qsizetype>(position + added, raw.size()) : raw.size());
+    qsizetype at = end;
+    while (over > 0 && at > first) {
+        at = characterStart(raw, at);
+        over -= isLineBreak(raw[at]) ? 2 : 1;
     }
-    cursor.setPosition(at);
-    cursor.setPosition(at + drop, QTextCursor::KeepAnchor);
+    QTextCursor cursor(document());
+    cursor.setPosition(int(at));
+    cursor.setPosition(int(end), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     trimming_ = false;
     if (over > 0)

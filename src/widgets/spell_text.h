@@ -8,7 +8,8 @@ namespace examora
 {
 
 // The text box of the record windows: plain text whose line breaks read back as CR LF, with a
-// maximum length counted the same way. Single-line boxes ignore Enter.
+// maximum length counted as the store counts the text (whole characters, a line break as two).
+// Single-line boxes ignore Enter.
 class SpellText : public QPlainTextEdit, public EditableText
 {
     Q_OBJECT

@@ -1,5 +1,8 @@
 #include "scripted_platform.h"
 
+#include "widgets/shared_commands.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,7 +63,10 @@ double ScriptedRandom::next()
 }
 
 TestPlatform::TestPlatform()
-    : platform{prompt, saveAs, addresses, printer, settings, clock, random, folder.path()}
+    : platform{
+          prompt,  saveAs,        addresses,
+          printer, settings,      clock,
+          random,  folder.path(), help_site(QDir(folder.path()).filePath(QStringLiteral("help")))}
 {
 }
 

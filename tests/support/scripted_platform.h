@@ -91,8 +91,8 @@ public:
     int drawn = 0;
 };
 
-// One of each, and the Platform that windows and routines take; the program folder is a fresh
-// temporary folder.
+// One of each, and the Platform that windows and routines take; the bank's folder is a fresh
+// temporary folder, and the help site its subfolder help.
 struct TestPlatform {
     TestPlatform();
     ScriptedPrompt prompt;

@@ -134,7 +134,7 @@ private slots:
     void helpAddresses()
     {
         TestPlatform t;
-        const QString site = help_site(t.platform.programFolder);
+        const QString site = t.platform.helpSite;
         QCOMPARE(site, QUrl::fromLocalFile(t.folder.path() + "/help").toString());
         QVERIFY(site.startsWith("file:///"));
         QVERIFY(!site.endsWith('/'));
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(!prompt->isVisible());
         QCOMPARE(t.settings.writes, writes);
         const QString page = which == "print" ? "/help/print.htm" : "/help/server.htm";
-        QCOMPARE(t.addresses.opened, QStringList{help_site(t.folder.path()) + page});
+        QCOMPARE(t.addresses.opened, QStringList{t.platform.helpSite + page});
     }
 
     void promptTexts()

@@ -1,5 +1,7 @@
 #include "core/startup/startup.h"
 
+#include "core/startup/store_access.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,19 +90,18 @@ OpenedStore compactAndOpen(const QString& folder, const StepHook& hook)
     const QString store = storePath(folder);
     const QString scratch = scratchPath(folder);
 
+    requireWritableFolder(folder, store);
     OpenedStore opened;
-    opened.lock = std::make_unique<QLockFile>(store + QStringLiteral(".lock"));
-    opened.lock->setStaleLockTime(0); // a lock is stale only when its process is gone
-    if (!opened.lock->tryLock(0)) {
-        throw Error(ErrorNumber::FileInUse,
-                    QStringLiteral("Could not use '%1'; file already in use.").arg(store));
-    }
+    opened.lock = std::make_unique<StoreLock>(store);
 
     // A start cut short after the old file went and before the compacted one took its place.
     if (!QFileInfo::exists(store) && QFileInfo::exists(scratch) && isCompleteStore(scratch)) {
         renameOver(scratch, store);
         syncPath(folder, true);
     }
+
+    requireWritableStore(store);
+    auto writers = holdAgainstWriters(store);
 
     step(hook, 3);
     // With data.mdb missing the scratch file may be the only copy left: keep it.
@@ -114,6 +115,7 @@ OpenedStore compactAndOpen(const QString& folder, const StepHook& hook)
     syncPath(scratch, false);
     step(hook, 6);
     renameOver(scratch, store);
+    writers.reset(); // let go of the replaced file before the new one is opened
     step(hook, 7);
     syncPath(folder, true);
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/error.h"
+#include "core/startup/store_lock.h"
 #include "core/store/database.h"
 
-#include <QLockFile>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -14,7 +14,7 @@ namespace examora
 // The store as the main window holds it for the whole run: the open data file and the lock
 // that keeps a second copy of the program away from it.
 struct OpenedStore {
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<StoreLock> lock;
     std::unique_ptr<Database> store;
 };
 
@@ -26,7 +26,9 @@ using StepHook = std::function<void(int step)>;
 // The compacted copy replaces data.mdb by an atomic rename after it is on disk, so at every
 // moment a complete copy of the data exists. When data.mdb is missing but a complete data1.mdb
 // is there (a start cut short after the old file went), data1.mdb is restored first.
-// Throws the failing step's error.
+// A folder that cannot be written, a read-only data file and one that another program is
+// changing are refused before any file is touched; from the copy to the rename no other program
+// can write to the file. Throws the failing step's error.
 OpenedStore compactAndOpen(const QString& folder, const StepHook& hook = {});
 
 // "error at formload" followed by the description, the number and the source.

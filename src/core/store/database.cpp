@@ -45,6 +45,22 @@ Error fileNotFound(const QString& path)
     return Error(ErrorNumber::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
 }
 
+// A file with every table but not every column would fail only when that column is first used.
+void checkColumns(Connection& connection, const TableDef& table)
+{
+    auto stmt = connection.prepare("SELECT name FROM pragma_table_info(?)");
+    stmt.bind({table.name});
+    QStringList present;
+    while (stmt.step())
+        present << stmt.column(0).toString();
+    for (const ColumnDef& c : table.columns)
+        if (!present.contains(c.name, Qt::CaseInsensitive))
+            throw Error(ErrorNumber::NotADatabase,
+                        QStringLiteral("Unrecognized database format: the table '%1' has no "
+                                       "column '%2'.")
+                            .arg(table.name, c.name));
+}
+
 } // namespace
 
 Database::Database(std::shared_ptr<Connection> c, QString path)
@@ -89,6 +105,8 @@ void Database::checkTables()
     for (const TableDef& t : allTables())
         if (!present.contains(t.name, Qt::CaseInsensitive))
             throw Error(ErrorNumber::NotADatabase, QStringLiteral("Unrecognized database format."));
+    for (const TableDef& t : allTables())
+        checkColumns(*connection_, t);
 }
 
 std::unique_ptr<Database> Database::open(const QString& path)

@@ -1,12 +1,12 @@
 #include "windows/categories/frmAbout.h"
 
 #include "core/version.h"
+#include "widgets/program_icon.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace examora
@@ -31,7 +31,7 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent)
                             .arg(kVersionRevision));
     auto* picture1 = new QLabel(this);
     picture1->setObjectName("Picture1");
-    picture1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    picture1->setPixmap(program_icon().pixmap(32, 32));
     auto* notice = new QLabel(tr("Examora question bank and exam maker"), this);
     auto* rights = new QLabel(tr("Free software for teachers and trainers"), this);
     auto* contact = new QLabel(this);

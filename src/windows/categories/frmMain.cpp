@@ -199,13 +199,13 @@ void FrmMain::buildMenus()
     QMenu* help = menuBar()->addMenu(tr("He&lp "));
     help->setObjectName("mnuHelp");
     QAction* contents = help->addAction(tr("Help Co&ntents"), this, [this] {
-        show_help_index(platform_.addresses, help_site(platform_.programFolder));
+        show_help_index(platform_.addresses, platform_.helpSite);
     });
     contents->setObjectName("mnuContents");
     QMenu* visit = help->addMenu(tr("&Visit"));
     visit->setObjectName("mnuVisit");
     QAction* website = visit->addAction(tr("Examora Website"), this, [this] {
-        show_website(platform_.addresses, help_site(platform_.programFolder));
+        show_website(platform_.addresses, platform_.helpSite);
     });
     website->setObjectName("mnuWebsite");
     QAction* about = help->addAction(tr("A&bout"), this, [this] {
@@ -219,7 +219,7 @@ void FrmMain::Form_Load(const StepHook& hook)
 {
     setWindowTitle(kProgramTitle + QLatin1Char(' '));
     try {
-        opened_ = compactAndOpen(platform_.programFolder, hook);
+        opened_ = compactAndOpen(platform_.bankFolder, hook);
         category_set_ = opened_.store->openTable("CATEGORIES");
         if (hook)
             hook(10);
@@ -234,14 +234,20 @@ void FrmMain::Form_Load(const StepHook& hook)
         }
         cmdAdd_->setEnabled(true);
     } catch (const Error& e) {
-        category_set_.reset();
-        opened_ = OpenedStore();
-        platform_.prompt.show(startupMessage(e), kProgramTitle, MessageIcon::None,
-                              MessageButtons::Ok);
-        // Without a store there is nothing to show and nothing a command could work on.
-        no_records();
-        cmdAdd_->setEnabled(false);
+        Form_Load_failed(e);
     }
+}
+
+void FrmMain::Form_Load_failed(const Error& error)
+{
+    setWindowTitle(kProgramTitle + QLatin1Char(' '));
+    category_set_.reset();
+    opened_ = OpenedStore();
+    platform_.prompt.show(startupMessage(error), kProgramTitle, MessageIcon::None,
+                          MessageButtons::Ok);
+    // Without a store there is nothing to show and nothing a command could work on.
+    no_records();
+    cmdAdd_->setEnabled(false);
 }
 
 void FrmMain::Form_Unload()
@@ -483,7 +489,7 @@ void FrmMain::cmdQuestions_Click()
 
 void FrmMain::cmdHelp_Click()
 {
-    show_help_index(platform_.addresses, help_site(platform_.programFolder));
+    show_help_index(platform_.addresses, platform_.helpSite);
 }
 
 void FrmMain::cmdExit_Click()

@@ -29,6 +29,9 @@ public:
 
     // The load step: compacts and opens the data file and shows the first category.
     void Form_Load(const StepHook& hook = {});
+    // The load step when start-up failed before the data file could be reached (its folder
+    // could not be made): shows the start-up message and leaves the window without a store.
+    void Form_Load_failed(const Error& error);
 
     Database* store() const { return opened_.store.get(); }
     Recordset* category_set() const { return category_set_.get(); }

@@ -251,7 +251,7 @@ void FrmQuestion::buildMenus()
     QMenu* help = menuBar_->addMenu(tr("&Help"));
     help->setObjectName("mnuHelp");
     QAction* contents = help->addAction(tr("Help Co&ntents"), this, [this] {
-        show_help_index(platform_.addresses, help_site(platform_.programFolder));
+        show_help_index(platform_.addresses, platform_.helpSite);
     });
     contents->setObjectName("mnuContents");
 }

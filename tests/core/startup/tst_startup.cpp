@@ -33,6 +33,25 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+void runSql(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    const QString text = QString::fromUtf8(message ? message : "");
+    sqlite3_free(message);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(text));
+}
+
+using OtherProgram = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
+
+// Another program's connection to the data file.
+OtherProgram connectOther(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    return OtherProgram(db, &sqlite3_close);
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -86,18 +105,26 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("number");
-        QTest::newRow("missing") << "missing" << 3024;
-        QTest::newRow("damaged") << "damaged" << 3343;
-        QTest::newRow("foreign") << "foreign" << 3343;
-        QTest::newRow("in use by a second copy") << "in use" << 3045;
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << "missing" << 3024 << "Could not find file";
+        QTest::newRow("damaged") << "damaged" << 3343 << "file is not a database";
+        QTest::newRow("foreign") << "foreign" << 3343 << "Unrecognized database format";
+        QTest::newRow("missing a column")
+            << "missing a column" << 3343 << "the table 'QUESTIONS' has no column 'MODIFIED'";
+        QTest::newRow("in use by a second copy") << "in use" << 3045 << "file already in use";
+        QTest::newRow("pending write of another program")
+            << "pending write" << 3045 << "another program is using the file";
+        QTest::newRow("read-only data.mdb") << "read-only" << 3027 << "is read-only";
     }
     void failedStarts()
     {
         QFETCH(QString, kind);
         QFETCH(int, number);
+        QFETCH(QString, cause);
         TestPlatform t;
         const QString path = storePath(t.folder.path());
         std::unique_ptr<FrmMain> first;
+        OtherProgram other(nullptr, &sqlite3_close);
         if (kind == "damaged") {
             QByteArray bytes = "SQLite format 3";
             bytes.append('\0');
@@ -109,14 +136,29 @@ private slots:
             sqlite3_exec(db, "CREATE TABLE marks (student TEXT, mark INTEGER)", nullptr, nullptr,
                          nullptr);
             sqlite3_close(db);
+        } else if (kind == "missing a column") {
+            makeDataFile(t.folder.path());
+            runSql(connectOther(path).get(), "DROP INDEX QUESTIONS_BY_CATEGORY; "
+                                             "ALTER TABLE QUESTIONS DROP COLUMN MODIFIED");
         } else if (kind == "in use") {
             makeDataFile(t.folder.path());
             addCategory(*openBank(t.folder.path()), "Busy");
             first = std::make_unique<FrmMain>(t.platform);
             first->Form_Load();
             QVERIFY(t.prompt.shown.isEmpty());
+        } else if (kind == "pending write") {
+            makeDataFile(t.folder.path());
+            addCategory(*openBank(t.folder.path()), "Committed");
+            other = connectOther(path);
+            runSql(other.get(), "BEGIN IMMEDIATE; "
+                                "INSERT INTO CATEGORIES (CATEGORY) VALUES ('Pending')");
+        } else if (kind == "read-only") {
+            makeDataFile(t.folder.path());
+            QVERIFY(QFile::setPermissions(path,
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         }
         const QByteArray before = hashOf(path);
+        const QStringList filesBefore = QDir(t.folder.path()).entryList(QDir::Files);
 
         FrmMain w(t.platform);
         w.Form_Load();
@@ -124,13 +166,14 @@ private slots:
         QCOMPARE(t.prompt.shown.size(), 1);
         const ShownMessage m = t.prompt.shown.first();
         QVERIFY2(m.text.startsWith("error at formload"), qPrintable(m.text));
+        QVERIFY2(m.text.contains(cause), qPrintable(m.text));
         QVERIFY2(m.text.endsWith(QString::number(number) + "Examora"), qPrintable(m.text));
         QCOMPARE(m.caption, QString("Examora"));
         QCOMPARE(m.buttons, MessageButtons::Ok);
         QVERIFY(w.isVisible());
         // Left as it was, and nothing in the window can reach the missing store.
         QCOMPARE(hashOf(path), before);
-        QVERIFY(!QFile::exists(scratchPath(t.folder.path())));
+        QCOMPARE(QDir(t.folder.path()).entryList(QDir::Files), filesBefore);
         QVERIFY(w.store() == nullptr);
         QCOMPARE(entry(w), QString("No Records Found!"));
         for (const char* name :
@@ -139,6 +182,57 @@ private slots:
             QVERIFY2(!enabled(w, name), name);
         QVERIFY(enabled(w, "cmdHelp"));
         QVERIFY(enabled(w, "cmdExit"));
+
+        if (other) {
+            // The other program's change, held back while the start gave up, is kept.
+            runSql(other.get(), "COMMIT");
+            other.reset();
+            QCOMPARE(columnOf(*openBank(t.folder.path()), "SELECT * FROM CATEGORIES", "CATEGORY"),
+                     QStringList({"Committed", "Pending"}));
+        }
+    }
+
+    // From the copy to the rename no other program can begin a change that the renamed copy
+    // would lose; once the copy has taken the file's place it can.
+    void otherWritersWaitForTheCompaction()
+    {
+        TestPlatform t;
+        makeDataFile(t.folder.path());
+        const QString path = storePath(t.folder.path());
+        QList<int> refusedBefore;
+        OpenedStore opened = compactAndOpen(t.folder.path(), [&](int step) {
+            OtherProgram other = connectOther(path);
+            sqlite3_busy_timeout(other.get(), 0);
+            if (sqlite3_exec(other.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) ==
+                SQLITE_BUSY)
+                refusedBefore << step;
+        });
+        QCOMPARE(refusedBefore, QList<int>({3, 4, 5, 6}));
+    }
+
+    // A lock file left by a run that was killed or lost its power, whatever it holds, does not
+    // keep later starts out.
+    void leftLockFileIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("unreadable") << QByteArray("\xff\x00\x13 not a lock", 13);
+    }
+    void leftLockFileIsTakenOver()
+    {
+        QFETCH(QByteArray, contents);
+        TestPlatform t;
+        makeDataFile(t.folder.path());
+        addCategory(*openBank(t.folder.path()), "Only");
+        writeFile(storePath(t.folder.path()) + ".lock", contents);
+        FrmMain w(t.platform);
+        w.Form_Load();
+        QVERIFY2(t.prompt.shown.isEmpty(), qPrintable(t.prompt.shown.value(0).text));
+        QCOMPARE(w.row_count(), 1);
+        FrmMain second(t.platform);
+        second.Form_Load();
+        QCOMPARE(t.prompt.shown.size(), 1);
+        QVERIFY(t.prompt.shown.first().text.contains("file already in use"));
     }
 
     void interruptedCompactionIsRecovered()

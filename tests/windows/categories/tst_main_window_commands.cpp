@@ -1,5 +1,6 @@
 // The main window's menus and tool buttons that reach the shared commands.
 #include "main_window_fixture.h"
+#include "widgets/program_icon.h"
 #include "widgets/shared_commands.h"
 
 #include <QAction>
@@ -46,7 +47,7 @@ private slots:
     void helpCommandsOpenTheHelpPages()
     {
         MainWindowFixture f;
-        const QString site = help_site(f.t.folder.path());
+        const QString site = f.t.platform.helpSite;
         f.click("cmdHelp");
         action(f, "mnuContents")->trigger();
         action(f, "mnuWebsite")->trigger();
@@ -70,14 +71,19 @@ private slots:
         MainWindowFixture f;
         QString version;
         QString caption;
+        QImage picture;
         whenModal([&](QWidget* w) {
             caption = w->windowTitle();
             version = w->findChild<QLabel*>("lblVersion")->text();
+            picture = w->findChild<QLabel*>("Picture1")->pixmap().toImage();
             QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
         });
         action(f, "mnuAbout")->trigger();
         QCOMPARE(caption, QString("About Examora"));
         QCOMPARE(version, QString("Version 4.0.10"));
+        // The program's own icon, at the picture's size.
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture, program_icon().pixmap(32, 32).toImage());
     }
 
     void theHelpFolderIsBuiltBesideTheProgram()

@@ -132,7 +132,7 @@ void QuestionWindow::help_contents_opens_the_index()
     f.open();
     f.trigger("mnuContents");
     QCOMPARE(f.tp.addresses.opened,
-             QStringList{help_site(f.tp.folder.path()) + QStringLiteral("/help/index.htm")});
+             QStringList{f.tp.platform.helpSite + QStringLiteral("/help/index.htm")});
 }
 
 void QuestionWindow::clipboard_commands_act_on_the_focused_box()

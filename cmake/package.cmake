@@ -1,0 +1,21 @@
+# A Debian package of the installed program: `cpack` in the build folder writes it.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME examora)
+set(CPACK_PACKAGE_VENDOR Examora)
+set(CPACK_PACKAGE_CONTACT "Examora <support@examora.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "quiz authoring for teachers: printed tests, practice quizzes and server exams")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Examora keeps a bank of questions in categories and turns it into a printed test with its answer key, a self-grading practice quiz page, or a server exam page that records students' results.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://examora.example/")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+# The libraries the program links come from dpkg-shlibdeps; Qt's platform plugins are loaded
+# at run time, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Opening the help pages and generated pages in the browser goes through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+include(CPack)

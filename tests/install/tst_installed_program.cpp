@@ -1,0 +1,223 @@
+// The program installed into a prefix, started as a new user would start it: its bank is made
+// in the user's data folder from the installed template, kept on later starts and never made
+// again once it is lost. A copy of the program in a folder of its own keeps working there.
+#include "bank.h"
+#include "core/startup/bank_location.h"
+#include "core/startup/startup.h"
+#include "core/version.h"
+#include "platform/desktop_settings.h"
+#include "scripted_platform.h"
+
+#include <QProcess>
+#include <QtTest>
+#include <memory>
+#include <sys/stat.h>
+
+using namespace examora;
+using namespace examora::test;
+
+namespace
+{
+
+QStringList categoriesOf(const QString& folder)
+{
+    return columnOf(*openBank(folder), "SELECT * FROM CATEGORIES", "CATEGORY");
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A home folder of a user who has never run the program.
+struct Home {
+    QTemporaryDir dir;
+    QString dataHome() const { return dir.filePath(".local/share"); }
+    QString configHome() const { return dir.filePath(".config"); }
+    QString bankFolder() const { return dataHome() + "/Examora"; }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dir.path());
+        env.insert("XDG_DATA_HOME", dataHome());
+        env.insert("XDG_CONFIG_HOME", configHome());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+};
+
+// The program, started from `program` with the home folder `home`.
+std::unique_ptr<QProcess> start(const QString& program, const Home& home)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(home.environment());
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->start(program, {});
+    if (!p->waitForStarted())
+        qWarning("could not start %s", qPrintable(program));
+    return p;
+}
+
+void stop(QProcess& p)
+{
+    p.kill();
+    p.waitForFinished();
+}
+
+// The program is up, holds the lock on the bank in `folder` and is past the compaction (no
+// scratch file): the system's list of locks names its process and the lock file (read there,
+// so that looking never takes the lock).
+bool runsOn(const QProcess& p, const QString& folder)
+{
+    struct stat lock = {};
+    if (p.state() != QProcess::Running || QFileInfo::exists(scratchPath(folder)) ||
+        ::stat(QFile::encodeName(storePath(folder) + ".lock").constData(), &lock) != 0)
+        return false;
+    QFile locks("/proc/locks");
+    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QString pid = QString::number(p.processId());
+    const QString inode = ":" + QString::number(lock.st_ino);
+    for (const QString& line : QString::fromLatin1(locks.readAll()).split('\n')) {
+        const QStringList f = line.simplified().split(' ');
+        // "1: FLOCK ADVISORY WRITE <pid> <major>:<minor>:<inode> 0 EOF"
+        if (f.size() >= 6 && f[1] == "FLOCK" && f[4] == pid && f[5].endsWith(inode))
+            return true;
+    }
+    return false;
+}
+
+constexpr int kStartTimeout = 20000;
+
+} // namespace
+
+class TestInstalledProgram : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir root_;
+    QString prefix_;
+    QString installed_;
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(kProgramTitle);
+        prefix_ = root_.filePath("prefix");
+        QProcess install;
+        install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        install.start(EXAMORA_CMAKE, {"--install", EXAMORA_BUILD_DIR, "--prefix", prefix_});
+        QVERIFY(install.waitForFinished(120000));
+        QCOMPARE(install.exitCode(), 0);
+        installed_ = prefix_ + "/bin/examora";
+        for (const QString& file :
+             {installed_, prefix_ + "/share/examora/data.mdb",
+              prefix_ + "/share/examora/help/index.htm",
+              prefix_ + "/share/examora/help/help/index.htm",
+              prefix_ + "/share/applications/org.examora.Examora.desktop",
+              prefix_ + "/share/metainfo/org.examora.Examora.metainfo.xml",
+              prefix_ + "/share/icons/hicolor/scalable/apps/org.examora.Examora.svg",
+              prefix_ + "/share/icons/hicolor/48x48/apps/org.examora.Examora.png"})
+            QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+    }
+
+    void bankIsMadeOnceInTheUsersDataFolder()
+    {
+        Home home;
+        const QString bank = home.bankFolder();
+        const QStringList fromTemplate = categoriesOf(prefix_ + "/share/examora");
+
+        // First start: the template is copied into the user's data folder.
+        auto first = start(installed_, home);
+        QTRY_VERIFY_WITH_TIMEOUT(runsOn(*first, bank), kStartTimeout);
+        stop(*first);
+        QCOMPARE(categoriesOf(bank), fromTemplate);
+        addCategory(*openBank(bank), "Written between two runs");
+
+        // Second start: the same bank.
+        auto second = start(installed_, home);
+        QTRY_VERIFY_WITH_TIMEOUT(runsOn(*second, bank), kStartTimeout);
+        stop(*second);
+        QCOMPARE(categoriesOf(bank), fromTemplate + QStringList{"Written between two runs"});
+
+        // The bank is lost. The killed run left its lock behind; the next start clears it when
+        // it takes the lock itself, which it does only after it has decided where the bank is,
+        // and it lets go of its own lock when the start-up fails. So once the folder is empty
+        // that start has been through both, and it made no bank.
+        QVERIFY(QFile::remove(storePath(bank)));
+        QCOMPARE(filesIn(bank), QStringList{"data.mdb.lock"});
+        auto third = start(installed_, home);
+        QTRY_VERIFY_WITH_TIMEOUT(filesIn(bank).isEmpty(), kStartTimeout);
+        QCOMPARE(third->state(), QProcess::Running); // showing its start-up message
+
+        // What that start reported: the same decision with the same folders and settings,
+        // and the start-up's error for the missing file.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.dataHome()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.configHome()));
+        DesktopSettings settings(kProgramTitle);
+        QCOMPARE(settings.read(kBankMadeSetting, "0"), QString("1"));
+        const BankLocation where = locateBank(prefix_ + "/bin", settings);
+        QVERIFY(!where.error);
+        QCOMPARE(where.bankFolder, bank);
+        QCOMPARE(where.helpFolder, prefix_ + "/share/examora/help");
+        try {
+            compactAndOpen(where.bankFolder);
+            QFAIL("the start-up opened a bank that is not there");
+        } catch (const Error& e) {
+            QCOMPARE(e.code(), ErrorNumber::FileNotFound);
+            QVERIFY(startupMessage(e).startsWith("error at formload"));
+        }
+        stop(*third);
+        QVERIFY(filesIn(bank).isEmpty());
+    }
+
+    void portableCopyRunsOnItsOwnFolder()
+    {
+        Home home;
+        const QString folder = root_.filePath("portable");
+        QVERIFY(QDir().mkpath(folder));
+        const QString program = folder + "/examora";
+        QVERIFY(QFile::copy(installed_, program));
+        makeDataFile(folder);
+        addCategory(*openBank(folder), "Beside the program");
+
+        // Its own data.mdb, and nothing in the user's data folder.
+        auto run = start(program, home);
+        QTRY_VERIFY_WITH_TIMEOUT(runsOn(*run, folder), kStartTimeout);
+        stop(*run);
+        QCOMPARE(categoriesOf(folder), QStringList{"Beside the program"});
+        QVERIFY(!QFileInfo::exists(home.dataHome()));
+
+        // Only the scratch file of a start cut short: it becomes data.mdb again.
+        QVERIFY(QFile::rename(storePath(folder), scratchPath(folder)));
+        run = start(program, home);
+        QTRY_VERIFY_WITH_TIMEOUT(runsOn(*run, folder), kStartTimeout);
+        stop(*run);
+        QCOMPARE(categoriesOf(folder), QStringList{"Beside the program"});
+        QVERIFY(!QFileInfo::exists(scratchPath(folder)));
+
+        // No data file at all: the start-up's error, and no bank anywhere (the lock the killed
+        // run left goes once the new start has taken and released its own, as above).
+        QVERIFY(QFile::remove(storePath(folder)));
+        QCOMPARE(filesIn(folder), QStringList({"data.mdb.lock", "examora"}));
+        run = start(program, home);
+        QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder), QStringList{"examora"}, kStartTimeout);
+        QCOMPARE(run->state(), QProcess::Running);
+        MemorySettings settings;
+        const BankLocation where = locateBank(folder, settings);
+        QCOMPARE(where.bankFolder, folder);
+        try {
+            compactAndOpen(where.bankFolder);
+            QFAIL("the start-up opened a bank that is not there");
+        } catch (const Error& e) {
+            QCOMPARE(e.code(), ErrorNumber::FileNotFound);
+        }
+        stop(*run);
+        QCOMPARE(filesIn(folder), QStringList{"examora"});
+        QVERIFY(!QFileInfo::exists(home.dataHome()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstalledProgram)
+#include "tst_installed_program.moc"
