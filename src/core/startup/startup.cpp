@@ -1,5 +1,7 @@
 #include "core/startup/startup.h"
 
+#include "core/startup/engine_refresh.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,6 +119,7 @@ OpenedStore compactAndOpen(const QString& folder, const StepHook& hook)
 
     step(hook, 8);
     opened.store = Database::open(store);
+    refreshStoredEngine(*opened.store);
     step(hook, 9);
     return opened;
 }
