@@ -1,5 +1,6 @@
 #include "core/startup/startup.h"
 
+#include "core/startup/engine_refresh.h"
 #include "core/startup/store_access.h"
 
 #include <QDir>
@@ -121,6 +122,7 @@ OpenedStore compactAndOpen(const QString& folder, const StepHook& hook)
 
     step(hook, 8);
     opened.store = Database::open(store);
+    refreshStoredEngine(*opened.store);
     step(hook, 9);
     return opened;
 }

@@ -1,3 +1,4 @@
+' Examora engine version 2
 '==============================================================================
 ' Examora server exam engine
 '
@@ -13,7 +14,17 @@
 '   POST exam_mode=scores  lists every recorded result when the password is right
 '
 ' Results go to App_Data\<page file name>.results.csv beside the page (IIS never serves
-' App_Data), one quoted row per submission, appended under Application.Lock.
+' App_Data), one quoted row per submission, appended under Application.Lock. That lock
+' holds within one worker process only, so opening the file is tried again for a short
+' while when another process has it open. A field that a spreadsheet would run as a
+' formula gets an apostrophe in front.
+'
+' After five wrong passwords in a row from one address the scores view refuses that
+' address for five minutes without checking; the count lives in the Application object,
+' so it holds per worker process. The time comes from Now.
+'
+' The first line names the engine's version: the program replaces an engine text it
+' stored earlier by the current one, recognising its own texts by version and content.
 '
 ' The text keeps to what both Windows' and Wine's VBScript run: no Join, Eval, Execute,
 ' AscW only with a fallback, one Private per class member, explicit .Item on collections.
@@ -145,12 +156,17 @@ Function ExamChosen(i)
     End If
 End Function
 
-' Right only when exactly the correct letters were chosen; a question without a key is
-' never right.
+' Right only when exactly the correct letters were chosen. A Multiple Answer question whose
+' boxes are all wrong ones is right when none is ticked; a single-choice question without a
+' key is never right.
 Function ExamIsRight(i, chosen)
     Dim key
     key = ExamKey(i)
-    ExamIsRight = (key <> "" And chosen = key)
+    If ExamIsMultiple(i) Then
+        ExamIsRight = (chosen = key)
+    Else
+        ExamIsRight = (key <> "" And chosen = key)
+    End If
 End Function
 
 Sub ExamWriteQuestion(i, keep)
@@ -288,36 +304,110 @@ End Function
 '------------------------------------------------------------------------------
 ' The results file
 
+' A field in quotes. A spreadsheet runs a field that begins with =, +, - or @ as a formula,
+' so such a field gets an apostrophe in front, inside the quotes.
 Function ExamCsvField(value)
-    ExamCsvField = """" & Replace(CStr(value), """", """""") & """"
+    Dim text
+    text = CStr(value)
+    If ExamLooksLikeFormula(text) Then text = "'" & text
+    ExamCsvField = """" & Replace(text, """", """""") & """"
 End Function
 
+' Whether a field needs the apostrophe: it begins with =, +, - or @, or with apostrophes
+' followed by one of them (so that taking one apostrophe off gives back what was written).
+Function ExamLooksLikeFormula(text)
+    Dim k
+    k = 1
+    Do While Mid(text, k, 1) = "'"
+        k = k + 1
+    Loop
+    ExamLooksLikeFormula = (k <= Len(text) And InStr("=+-@", Mid(text, k, 1)) > 0)
+End Function
+
+' A field as it was before ExamCsvField marked it.
+Function ExamFieldValue(field)
+    ExamFieldValue = field
+    If Left(field, 1) = "'" Then
+        If ExamLooksLikeFormula(Mid(field, 2)) Then ExamFieldValue = Mid(field, 2)
+    End If
+End Function
+
+' The file's path; makes its folder when missing. Another worker process may make the
+' folder at the same moment, which is no failure.
 Function ExamResultsPath(fs)
     Dim folder
     folder = Server.MapPath("App_Data")
-    If Not fs.FolderExists(folder) Then fs.CreateFolder folder
+    If Not fs.FolderExists(folder) Then
+        On Error Resume Next
+        fs.CreateFolder folder
+        On Error GoTo 0
+    End If
     ExamResultsPath = fs.BuildPath(folder, pfile & ".results.csv")
 End Function
 
+' The results file opened for appending (mode 8, created in UTF-16 when missing) or for
+' reading (mode 1); Nothing when it cannot be opened. Another worker process of the site
+' may hold the file open for a moment, and the file system then refuses it: the open is
+' tried again after a short pause, for about three seconds in all.
+Function ExamOpenResults(fs, mode)
+    Dim attempt, stream
+    Set stream = Nothing
+    For attempt = 1 To 30
+        Set stream = ExamTryOpenResults(fs, mode)
+        If Not stream Is Nothing Then Exit For
+        ExamPause 0.1
+    Next
+    Set ExamOpenResults = stream
+End Function
+
+Function ExamTryOpenResults(fs, mode)
+    Dim path, stream
+    Set stream = Nothing
+    On Error Resume Next
+    path = ExamResultsPath(fs)
+    If Err.Number = 0 Then
+        If mode = 8 And Not fs.FileExists(path) Then
+            Set stream = fs.CreateTextFile(path, False, True)
+        Else
+            Set stream = fs.OpenTextFile(path, mode, False, -1)
+        End If
+    End If
+    If Err.Number <> 0 Then Set stream = Nothing
+    Err.Clear
+    Set ExamTryOpenResults = stream
+End Function
+
+' Waits about the given number of seconds (ASP has no sleep); Timer starts again from 0
+' at midnight.
+Sub ExamPause(seconds)
+    Dim start, passed
+    start = Timer
+    Do
+        passed = Timer - start
+        If passed < 0 Then passed = passed + 86400
+    Loop While passed < seconds
+End Sub
+
 ' Appends one row (in UTF-16, so every name survives) under the application lock; False
-' when the row could not be written.
+' when the row could not be written. Only opening is tried again: a row that fails while
+' it is written is not written twice.
 Function ExamAppendResult(row)
-    Dim fs, path, stream, failed
+    Dim fs, stream, written
+    written = False
+    Set stream = Nothing
     On Error Resume Next
     Application.Lock
     Set fs = Server.CreateObject("Scripting.FileSystemObject")
-    path = ExamResultsPath(fs)
-    If fs.FileExists(path) Then
-        Set stream = fs.OpenTextFile(path, 8, False, -1)
-    Else
-        Set stream = fs.CreateTextFile(path, False, True)
+    Set stream = ExamOpenResults(fs, 8)
+    If Err.Number <> 0 Then Set stream = Nothing
+    If Not stream Is Nothing Then
+        stream.Write row & vbCrLf
+        stream.Close
+        written = (Err.Number = 0)
     End If
-    stream.Write row & vbCrLf
-    stream.Close
-    failed = (Err.Number <> 0)
     Err.Clear
     Application.Unlock
-    ExamAppendResult = Not failed
+    ExamAppendResult = written
 End Function
 
 ' The whole results file as text ("" when there is none yet); failed tells whether it
@@ -325,16 +415,23 @@ End Function
 Function ExamReadResults(failed)
     Dim fs, path, stream
     ExamReadResults = ""
+    failed = False
+    Set stream = Nothing
     On Error Resume Next
     Application.Lock
     Set fs = Server.CreateObject("Scripting.FileSystemObject")
     path = ExamResultsPath(fs)
     If fs.FileExists(path) Then
-        Set stream = fs.OpenTextFile(path, 1, False, -1)
-        If Not stream.AtEndOfStream Then ExamReadResults = stream.ReadAll
-        stream.Close
+        Set stream = ExamOpenResults(fs, 1)
+        If Err.Number <> 0 Then Set stream = Nothing
+        If stream Is Nothing Then
+            failed = True
+        Else
+            If Not stream.AtEndOfStream Then ExamReadResults = stream.ReadAll
+            stream.Close
+        End If
     End If
-    failed = (Err.Number <> 0)
+    If Err.Number <> 0 Then failed = True
     Err.Clear
     Application.Unlock
 End Function
@@ -375,7 +472,7 @@ Function ExamParseRows(text)
                 value = value & ch
                 pos = pos + 1
             Loop
-            fields.Add fields.Count, value
+            fields.Add fields.Count, ExamFieldValue(value)
             If Mid(text, pos, 1) = "," Then
                 pos = pos + 1
             Else
@@ -443,12 +540,66 @@ Function ExamPasswordMatches(typed)
     ExamPasswordMatches = (ExamSha256Hex(parts(1) & given) = LCase(parts(2)))
 End Function
 
+' Wrong passwords in a row from one address, kept in the Application object (and so per
+' worker process) under a name of this page. An attempt is counted before its password is
+' checked, so that requests sent side by side get no more guesses; a right password clears
+' the count.
+Function ExamGuessKey(address)
+    ExamGuessKey = "examora.scores|" & pfile & "|" & address
+End Function
+
+Function ExamNumber(value)
+    ExamNumber = 0
+    If IsNumeric(value) Then ExamNumber = CDbl(value)
+End Function
+
+' True when the address gave five wrong passwords in a row and the fifth came less than
+' five minutes ago; then the attempt is neither checked nor counted. Otherwise counts it.
+Function ExamGuessRefused(address)
+    Dim key, fails, since, t, elapsed
+    key = ExamGuessKey(address)
+    t = CDbl(Now)
+    ExamGuessRefused = False
+    Application.Lock
+    fails = ExamNumber(Application.Contents.Item(key & "|fails"))
+    since = ExamNumber(Application.Contents.Item(key & "|since"))
+    If fails >= 5 Then
+        elapsed = Int((t - since) * 86400 + 0.5)
+        If elapsed >= 0 And elapsed < 300 Then
+            ExamGuessRefused = True
+        Else
+            fails = 0
+        End If
+    End If
+    If Not ExamGuessRefused Then
+        fails = fails + 1
+        Application.Contents.Item(key & "|fails") = fails
+        If fails >= 5 Then Application.Contents.Item(key & "|since") = t
+    End If
+    Application.Unlock
+End Function
+
+Sub ExamGuessForget(address)
+    Dim key
+    key = ExamGuessKey(address)
+    Application.Lock
+    Application.Contents.Remove key & "|fails"
+    Application.Contents.Remove key & "|since"
+    Application.Unlock
+End Sub
+
 Sub ExamScores()
-    Dim rows, fields, r, k, total, counted, asked, answers, text, failed
+    Dim rows, fields, r, k, total, counted, asked, answers, text, failed, address
+    address = ExamServerValue("REMOTE_ADDR")
+    If ExamGuessRefused(address) Then
+        ExamShowPasswordForm "Too many wrong passwords.  Please wait five minutes before you try again."
+        Exit Sub
+    End If
     If Not ExamPasswordMatches(ExamFormValue("exam_password")) Then
         ExamShowPasswordForm "The password is not correct."
         Exit Sub
     End If
+    ExamGuessForget address
     failed = False
     text = ExamReadResults(failed)
     Set rows = ExamParseRows(text)

@@ -1,5 +1,6 @@
 #include "core/web/engine_text.h"
 
+#include <QFile>
 #include <QStringDecoder>
 
 namespace examora
@@ -15,6 +16,14 @@ QString engineTextFromSource(const QByteArray& source)
         text.chop(1);
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
+}
+
+QString currentEngineText()
+{
+    QFile source(QStringLiteral(":/examora/engine.vbs"));
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    return engineTextFromSource(source.readAll());
 }
 
 } // namespace examora

@@ -11,4 +11,7 @@ namespace examora
 // writer adds one.
 QString engineTextFromSource(const QByteArray& source);
 
+// The engine this program ships (engine.vbs, built into the program), as stored in `script`.
+QString currentEngineText();
+
 } // namespace examora

@@ -27,6 +27,20 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A VBScript string literal.
+QByteArray vbsText(const QString& text)
+{
+    return '"' + text.toUtf8().replace('"', "\"\"") + '"';
+}
+
+QByteArray vbsArray(const QStringList& texts)
+{
+    QByteArrayList items;
+    for (const QString& t : texts)
+        items << vbsText(t);
+    return "Array(" + items.join(", ") + ")";
+}
+
 // The value of a head line "name = <value>" as it stands in the page.
 QByteArray headValue(const QByteArray& vbs, const QByteArray& name)
 {
@@ -134,10 +148,18 @@ private slots:
     void handlesMoreThanAHundredQuestions();
     void sha256MatchesKnownDigests();
     void awkwardValuesStillGiveAWorkingPage();
+    void multipleAnswerIsGradedAsOnThePracticePage();
+    void namesASpreadsheetWouldRunAreMarked();
+    void concurrentFirstSubmissionsAreAllRecorded();
+    void waitsForAResultsFileHeldByAnotherProcess_data();
+    void waitsForAResultsFileHeldByAnotherProcess();
+    void wrongPasswordsLockTheAddressOut();
 
 private:
     std::unique_ptr<Site> site(bool mail = false);
-    QString runCase(Site& site, const QString& name);
+    QString writeRun(Site& site, const QString& name, const QByteArray& prelude,
+                     const QString& file);
+    QString runCase(Site& site, const QString& name, const QByteArray& prelude = {});
     QList<QStringList> results(Site& site);
 
     std::unique_ptr<WineCscript> wine_;
@@ -151,6 +173,40 @@ private:
         const QString problem_ = runCase(site, QStringLiteral(name));                              \
         QVERIFY2(problem_.isEmpty(), qPrintable(problem_));                                        \
     } while (false)
+
+// The same with VBScript lines (the case's own variables) run before the case file.
+#define RUN_CASE_WITH(site, name, prelude)                                                         \
+    do {                                                                                           \
+        const QString problem_ = runCase(site, QStringLiteral(name), prelude);                     \
+        QVERIFY2(problem_.isEmpty(), qPrintable(problem_));                                        \
+    } while (false)
+
+namespace
+{
+
+// Empty when a run's checks all passed.
+QString runProblem(const QString& name, const ScriptRun& run)
+{
+    if (!run.finished)
+        return name + QStringLiteral(": cscript did not finish\n") + run.report();
+    if (run.passed < 0)
+        return name + QStringLiteral(": no closing line (a VBScript error stopped it)\n") +
+               run.report();
+    if (run.failed != 0 || run.passed == 0)
+        return name + QStringLiteral(": checks failed\n") + run.report();
+    return {};
+}
+
+// The count from the host's line "refused opens: N".
+int refusedOpens(const ScriptRun& run)
+{
+    static const QRegularExpression line(QStringLiteral("^refused opens: (\\d+)\\r?$"),
+                                         QRegularExpression::MultilineOption);
+    const auto match = line.match(QString::fromLocal8Bit(run.out));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+} // namespace
 
 void TestServerEngine::initTestCase()
 {
@@ -177,8 +233,10 @@ std::unique_ptr<Site> TestServerEngine::site(bool mail)
     return std::make_unique<Site>(engine_, threeQuestions(), mail);
 }
 
-// Runs one case file against the site's page; empty when its checks all passed.
-QString TestServerEngine::runCase(Site& site, const QString& name)
+// Writes the run file `file` into the site's folder: the host, the fixture, the page's id and
+// password, the prelude, the case file and the page. Empty when written.
+QString TestServerEngine::writeRun(Site& site, const QString& name, const QByteArray& prelude,
+                                   const QString& file)
 {
     const QByteArray caseText =
         fileBytes(QStringLiteral(EXAMORA_ASP_DIR "/cases/") + name + ".vbs");
@@ -186,23 +244,22 @@ QString TestServerEngine::runCase(Site& site, const QString& name)
         return QStringLiteral("no case file ") + name;
     const QByteArray script =
         host_ + "\r\n" + fixture_ + "\r\nHostExamId = " + headValue(site.vbs, "id") +
-        "\r\nHostStoredPassword = " + headValue(site.vbs, "password") + "\r\n" + caseText +
-        "\r\nCaseRequest\r\n" + site.vbs + "\r\nCaseChecks\r\nHostFinish\r\n";
-    const QString file = QStringLiteral("run_") + name + QStringLiteral(".vbs");
+        "\r\nHostStoredPassword = " + headValue(site.vbs, "password") + "\r\n" + prelude + "\r\n" +
+        caseText + "\r\nCaseRequest\r\n" + site.vbs + "\r\nCaseChecks\r\nHostFinish\r\n";
     QFile out(QDir(site.folder()).filePath(file));
     if (!out.open(QIODevice::WriteOnly) || out.write(script) != script.size())
         return QStringLiteral("cannot write ") + file;
-    out.close();
-
-    const ScriptRun run = wine_->run(site.folder(), file);
-    if (!run.finished)
-        return name + QStringLiteral(": cscript did not finish\n") + run.report();
-    if (run.passed < 0)
-        return name + QStringLiteral(": no closing line (a VBScript error stopped it)\n") +
-               run.report();
-    if (run.failed != 0 || run.passed == 0)
-        return name + QStringLiteral(": checks failed\n") + run.report();
     return {};
+}
+
+// Runs one case file against the site's page; empty when its checks all passed.
+QString TestServerEngine::runCase(Site& site, const QString& name, const QByteArray& prelude)
+{
+    const QString file = QStringLiteral("run_") + name + QStringLiteral(".vbs");
+    const QString problem = writeRun(site, name, prelude, file);
+    if (!problem.isEmpty())
+        return problem;
+    return runProblem(name, wine_->run(site.folder(), file));
 }
 
 QList<QStringList> TestServerEngine::results(Site& site)
@@ -323,6 +380,204 @@ void TestServerEngine::awkwardValuesStillGiveAWorkingPage()
     row["EXPLANATION"] = QStringLiteral("first line\r\nsecond %>");
     Site s(engine_, {row}, false, QStringLiteral("Rates %> 3"));
     RUN_CASE(s, "awkward_values");
+}
+
+// Right exactly when the ticked boxes are the correct ones, an empty set included, as the
+// practice page grades: it compares the ticked letters, joined, with the stored ANSWER.
+void TestServerEngine::multipleAnswerIsGradedAsOnThePracticePage()
+{
+    Site s(engine_,
+           {questionRow("No response is right.", "MA", ""), questionRow("B and D.", "MA", "BD")},
+           false);
+    struct Submission {
+        QString first, second; // the ticked letters
+        int right;
+        QString missed;
+    };
+    const Submission table[] = {
+        {"", "BD", 2, ""},
+        {"A", "BD", 1, "1"},
+        {"", "B", 1, "2"},
+        {"ABCDE", "", 0, "1, 2"},
+    };
+    for (const Submission& t : table) {
+        const QByteArray prelude =
+            "Dim CaseTicks, CaseRight, CaseMissed\r\nCaseTicks = " + vbsArray({t.first, t.second}) +
+            "\r\nCaseRight = " + QByteArray::number(t.right) +
+            "\r\nCaseMissed = " + vbsText(t.missed);
+        RUN_CASE_WITH(s, "grade_ticks", prelude);
+    }
+    const QList<QStringList> rows = results(s);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0].mid(2), (QStringList{"Tess", "2", "2", "", "BD"}));
+}
+
+// A name that begins with =, +, - or @ is written with an apostrophe in front, inside its
+// quotes, so that a spreadsheet shows it as text; the scores view lists it as typed.
+void TestServerEngine::namesASpreadsheetWouldRunAreMarked()
+{
+    auto s = site();
+    const QStringList names = {"=HYPERLINK(\"http://x.example\",\"Ann\")",
+                               "+1",
+                               "-2 Bob",
+                               "@SUM(A1)",
+                               "'=Ann",
+                               "Ann = Lee",
+                               "'Ann"};
+    const QStringList written = {"'=HYPERLINK(\"http://x.example\",\"Ann\")",
+                                 "'+1",
+                                 "'-2 Bob",
+                                 "'@SUM(A1)",
+                                 "''=Ann",
+                                 "Ann = Lee",
+                                 "'Ann"};
+    for (const QString& name : names)
+        RUN_CASE_WITH(*s, "grade_named",
+                      "Dim CaseTag, CaseName\r\nCaseTag = \"\"\r\nCaseName = " + vbsText(name));
+    const QList<QStringList> rows = results(*s);
+    QCOMPARE(rows.size(), names.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i][2], written[i]);
+        QCOMPARE(rows[i].mid(3), (QStringList{"3", "3", "A", "C", "ABD"}));
+    }
+    RUN_CASE_WITH(*s, "scores_named", "Dim CaseNames\r\nCaseNames = " + vbsArray(names));
+}
+
+// Twenty first submissions at once from separate processes, as separate worker processes of
+// one site would send them (each has its own application lock): every one is recorded.
+void TestServerEngine::concurrentFirstSubmissionsAreAllRecorded()
+{
+    auto s = site();
+    const int count = 20;
+    QStringList names;
+    std::vector<std::unique_ptr<PendingScript>> runs;
+    for (int i = 1; i <= count; ++i) {
+        names << QStringLiteral("Student %1").arg(i);
+        const QString file = QStringLiteral("run_together_%1.vbs").arg(i);
+        const QString problem =
+            writeRun(*s, "grade_named",
+                     "Dim CaseTag, CaseName\r\nCaseTag = \"" + QByteArray::number(i) +
+                         "\"\r\nCaseName = " + vbsText(names.last()),
+                     file);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        runs.push_back(wine_->start(s->folder(), file));
+    }
+    // Let them go together once all are waiting. Wine now and then fails to start one of many
+    // processes launched at once (it ends before the script's first line): such a run is
+    // started again, a few times at most; any other early end fails below.
+    const QDir dir(s->folder());
+    int restarts = 0;
+    const auto readyOrEnded = [&] {
+        bool all = true;
+        for (int i = 1; i <= count; ++i) {
+            if (dir.exists(QStringLiteral("ready_%1").arg(i)))
+                continue;
+            if (runs[i - 1]->running()) {
+                all = false;
+            } else if (restarts < 3) {
+                ++restarts;
+                qInfo("run %d ended before its first line; started again", i);
+                runs[i - 1] =
+                    wine_->start(s->folder(), QStringLiteral("run_together_%1.vbs").arg(i));
+                all = false;
+            }
+        }
+        return all;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readyOrEnded(), 120000);
+    QVERIFY(!dir.exists(QStringLiteral("App_Data")));
+    QFile go(dir.filePath(QStringLiteral("go")));
+    QVERIFY(go.open(QIODevice::WriteOnly));
+    go.close();
+
+    int refused = 0;
+    for (int i = 1; i <= count; ++i) {
+        const ScriptRun run = runs[i - 1]->wait();
+        const bool ready = dir.exists(QStringLiteral("ready_%1").arg(i));
+        const QString problem = runProblem(
+            QStringLiteral("run %1 (%2)").arg(i).arg(ready ? "ready" : "never ready"), run);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        refused += refusedOpens(run);
+    }
+    qInfo("opens refused while the others wrote: %d", refused);
+
+    const QList<QStringList> rows = results(*s);
+    QCOMPARE(rows.size(), count);
+    QStringList recorded;
+    for (const QStringList& row : rows) {
+        QCOMPARE(row.mid(3), (QStringList{"3", "3", "A", "C", "ABD"}));
+        recorded << row[2];
+    }
+    recorded.sort();
+    names.sort();
+    QCOMPARE(recorded, names);
+}
+
+void TestServerEngine::waitsForAResultsFileHeldByAnotherProcess_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::newRow("a submission") << "grade_while_held";
+    QTest::newRow("the scores view") << "scores_while_held";
+}
+
+// Another process holds the results file open until the page has been refused it once: the
+// page tries again and gets it.
+void TestServerEngine::waitsForAResultsFileHeldByAnotherProcess()
+{
+    QFETCH(QString, request);
+    auto s = site();
+    RUN_CASE(*s, "grade_right");
+    const QDir dir(s->folder());
+    QVERIFY(QFile::copy(QStringLiteral(EXAMORA_ASP_DIR "/hold_results.vbs"),
+                        dir.filePath(QStringLiteral("hold_results.vbs"))));
+    auto holder = wine_->start(s->folder(), QStringLiteral("hold_results.vbs"));
+    QTRY_VERIFY_WITH_TIMEOUT(dir.exists(QStringLiteral("holding")) || !holder->running(), 60000);
+    QVERIFY(dir.exists(QStringLiteral("holding")));
+
+    const QString problem = runCase(*s, request);
+    const ScriptRun held = holder->wait();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QString holderProblem = runProblem(QStringLiteral("hold_results"), held);
+    QVERIFY2(holderProblem.isEmpty(), qPrintable(holderProblem));
+    QCOMPARE(results(*s).size(), request == "grade_while_held" ? 2 : 1);
+}
+
+// Five wrong passwords in a row from one address close the scores view to it for five minutes,
+// without a check; the clock is the host's, moved on by the steps.
+void TestServerEngine::wrongPasswordsLockTheAddressOut()
+{
+    auto s = site();
+    struct Attempt {
+        const char* typed;
+        const char* address;
+        int seconds;
+        const char* expect;
+    };
+    const Attempt steps[] = {
+        {"guess 1", "10.0.0.1", 0, "wrong"},    {"guess 2", "10.0.0.1", 1, "wrong"},
+        {"guess 3", "10.0.0.1", 2, "wrong"},    {"guess 4", "10.0.0.1", 3, "wrong"},
+        {"secret", "10.0.0.1", 4, "shown"}, // a right one clears the count
+        {"guess 5", "10.0.0.1", 5, "wrong"},    {"guess 6", "10.0.0.1", 6, "wrong"},
+        {"guess 7", "10.0.0.1", 7, "wrong"},    {"guess 8", "10.0.0.1", 8, "wrong"},
+        {"guess 9", "10.0.0.1", 9, "wrong"},    // the fifth in a row is still checked
+        {"guess 10", "10.0.0.1", 10, "locked"}, // the sixth is not
+        {"secret", "10.0.0.1", 308, "locked"},  // nor the right one, within five minutes
+        {"secret", "10.0.0.2", 308, "shown"},   // another address is not refused
+        {"secret", "10.0.0.1", 309, "shown"},   // five minutes after the fifth
+        {"guess 11", "10.0.0.1", 310, "wrong"},
+    };
+    for (const Attempt& a : steps) {
+        const QByteArray prelude =
+            "Dim CaseTyped, CaseAddress, CaseSeconds, CaseExpect\r\nCaseTyped = " +
+            vbsText(a.typed) + "\r\nCaseAddress = " + vbsText(a.address) +
+            "\r\nCaseSeconds = " + QByteArray::number(a.seconds) +
+            "\r\nCaseExpect = " + vbsText(a.expect);
+        const QString problem = runCase(*s, QStringLiteral("scores_guess"), prelude);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("%1 from %2 at %3 s: %4")
+                                                   .arg(a.typed, a.address)
+                                                   .arg(a.seconds)
+                                                   .arg(problem)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestServerEngine)

@@ -65,25 +65,53 @@ QString WineCscript::unavailable() const
 
 ScriptRun WineCscript::run(const QString& folder, const QString& script, int timeoutMs)
 {
-    ScriptRun result;
-    const QDir dir(folder);
-    const QString outPath = dir.filePath(script + QStringLiteral(".out"));
-    const QString errPath = dir.filePath(script + QStringLiteral(".err"));
+    return start(folder, script)->wait(timeoutMs);
+}
 
-    QProcess p;
+std::unique_ptr<PendingScript> WineCscript::start(const QString& folder, const QString& script)
+{
+    std::unique_ptr<PendingScript> pending(new PendingScript);
+    const QDir dir(folder);
+    pending->outPath_ = dir.filePath(script + QStringLiteral(".out"));
+    pending->errPath_ = dir.filePath(script + QStringLiteral(".err"));
+    pending->process_ = std::make_unique<QProcess>();
+    QProcess& p = *pending->process_;
     p.setProcessEnvironment(wineEnvironment(prefix_.path()));
     p.setWorkingDirectory(folder);
     p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(outPath);
-    p.setStandardErrorFile(errPath);
+    p.setStandardOutputFile(pending->outPath_);
+    p.setStandardErrorFile(pending->errPath_);
     p.start(wine_, {QStringLiteral("cscript.exe"), QStringLiteral("//nologo"), script});
-    result.finished = p.waitForStarted(30000) && p.waitForFinished(timeoutMs);
+    return pending;
+}
+
+PendingScript::~PendingScript()
+{
+    if (process_ && process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished(5000);
+    }
+}
+
+bool PendingScript::running() const
+{
+    return process_->state() != QProcess::NotRunning;
+}
+
+ScriptRun PendingScript::wait(int timeoutMs)
+{
+    ScriptRun result;
+    QProcess& p = *process_;
+    // The process may have ended already while the caller's event loop ran.
+    if (p.state() != QProcess::NotRunning && p.waitForStarted(30000))
+        p.waitForFinished(timeoutMs);
+    result.finished = p.state() == QProcess::NotRunning && p.error() != QProcess::FailedToStart;
     if (!result.finished) {
         p.kill();
         p.waitForFinished(5000);
     }
-    result.out = readAll(outPath);
-    result.err = readAll(errPath);
+    result.out = readAll(outPath_);
+    result.err = readAll(errPath_);
 
     static const QRegularExpression closing(QStringLiteral("^(\\d+) passed, (\\d+) failed\\r?$"),
                                             QRegularExpression::MultilineOption);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace examora::test
 {
@@ -16,6 +18,26 @@ struct ScriptRun {
     int passed = -1;
     int failed = -1;
     QString report() const; // output and errors, for a failed test's message
+};
+
+// One cscript run started without waiting for it, so that several run side by side.
+class PendingScript
+{
+public:
+    ~PendingScript();
+    PendingScript(const PendingScript&) = delete;
+    PendingScript& operator=(const PendingScript&) = delete;
+
+    bool running() const;
+    ScriptRun wait(int timeoutMs = 120000);
+
+private:
+    friend class WineCscript;
+    PendingScript() = default;
+
+    std::unique_ptr<QProcess> process_;
+    QString outPath_;
+    QString errPath_;
 };
 
 // Wine's cscript with a prefix of its own for one test run: created on the first run (some
@@ -34,6 +56,8 @@ public:
     // Runs `script` (a file name in `folder`) with `folder` as working folder; output goes to
     // files beside it, never through pipes.
     ScriptRun run(const QString& folder, const QString& script, int timeoutMs = 120000);
+    // The same, without waiting: all runs share the prefix, as processes of one machine.
+    std::unique_ptr<PendingScript> start(const QString& folder, const QString& script);
 
 private:
     QString wine_;

@@ -1,7 +1,12 @@
 ' A small stand-in for classic ASP, so that a generated exam page runs under cscript (Wine's
 ' or Windows'). It gives the page the objects Request, Response, Server, Session and
 ' Application, a FileSystemObject that notes whether files are written under the
-' application lock, and a CDO.Message that records what it would send or fails on demand.
+' application lock and counts the opens the file system refused, a CDO.Message that records
+' what it would send or fails on demand, and a clock (Now) that cases set.
+'
+' Each run is one request in a process of its own. A case that names a worker with
+' HostUseWorker gets the Application contents that the worker's earlier runs left, as the
+' requests of one worker process of a web server share them.
 '
 ' A run file is this host, then a case file that defines CaseRequest and CaseChecks, then
 ' "CaseRequest", the page turned into VBScript, "CaseChecks" and "HostFinish". HostFinish
@@ -30,6 +35,33 @@ HostMailSent = 0
 Set HostLastMail = Nothing
 HostUnlockedWrites = 0
 HostWrites = 0
+
+' Opens of files and folders that the file system refused (another process had the file
+' open, or made it first); when HostRefusalMarker names a file, the first refusal creates it
+' in the site folder, so that a process holding the file knows it may let go.
+Dim HostOpenRefusals, HostRefusalMarker
+HostOpenRefusals = 0
+HostRefusalMarker = ""
+
+' The worker whose Application contents this run continues ("" for none).
+Dim HostWorker
+HostWorker = ""
+
+' The time Now gives the page: the real time while it is Empty.
+Dim HostClock
+
+Function Now()
+    If IsEmpty(HostClock) Then
+        Now = Date + Time
+    Else
+        Now = HostClock
+    End If
+End Function
+
+' A fixed moment plus some seconds, for cases that set the clock.
+Function HostTimeAt(seconds)
+    HostTimeAt = DateSerial(2026, 3, 2) + TimeSerial(10, 0, 0) + seconds / 86400
+End Function
 
 Function HostCreate(progId)
     Set HostCreate = CreateObject(progId)
@@ -69,6 +101,15 @@ Class HostCollection
     Public Function Exists(key)
         Exists = items_.Exists(key)
     End Function
+
+    Public Sub Remove(key)
+        If items_.Exists(key) Then items_.Remove key
+    End Sub
+
+    ' Not ASP: the keys, as an array.
+    Public Property Get Keys()
+        Keys = items_.Keys
+    End Property
 End Class
 
 '------------------------------------------------------------------------------
@@ -284,6 +325,43 @@ Class HostApplicationObject
     Public Property Get Balanced()
         Balanced = (depth_ = 0 And unlockErrors_ = 0)
     End Property
+
+    ' Not ASP: the contents to and from a file, one "key, type, value" line each (tabs
+    ' between); numbers keep their type.
+    Public Sub Load(path)
+        Dim fs, stream, parts
+        Set fs = HostCreate("Scripting.FileSystemObject")
+        If Not fs.FileExists(path) Then Exit Sub
+        Set stream = fs.OpenTextFile(path, 1, False, 0)
+        Do While Not stream.AtEndOfStream
+            parts = Split(stream.ReadLine, vbTab)
+            If UBound(parts) = 2 Then
+                Select Case parts(1)
+                Case "Double", "Date"
+                    items_.Item(parts(0)) = CDbl(parts(2))
+                Case "Integer", "Long"
+                    items_.Item(parts(0)) = CLng(parts(2))
+                Case Else
+                    items_.Item(parts(0)) = parts(2)
+                End Select
+            End If
+        Loop
+        stream.Close
+    End Sub
+
+    Public Sub Save(path)
+        Dim fs, stream, keys, k, value, kind
+        Set fs = HostCreate("Scripting.FileSystemObject")
+        Set stream = fs.CreateTextFile(path, True, False)
+        keys = items_.Keys
+        For k = 0 To UBound(keys)
+            value = items_.Item(keys(k))
+            kind = TypeName(value)
+            If kind = "Date" Then value = CDbl(value)
+            stream.WriteLine keys(k) & vbTab & kind & vbTab & CStr(value)
+        Next
+        stream.Close
+    End Sub
 End Class
 
 '------------------------------------------------------------------------------
@@ -346,7 +424,14 @@ Class HostFileSystem
     End Function
 
     Public Sub CreateFolder(path)
+        Dim number, source, description
+        On Error Resume Next
         fs_.CreateFolder path
+        number = Err.Number
+        source = Err.Source
+        description = Err.Description
+        On Error GoTo 0
+        If number <> 0 Then HostRefuse number, source, description
     End Sub
 
     Public Function BuildPath(path, name)
@@ -362,19 +447,45 @@ Class HostFileSystem
     End Sub
 
     Public Function OpenTextFile(path, mode, create, format)
-        Dim s
+        Dim s, inner, number, source, description
+        On Error Resume Next
+        Set inner = fs_.OpenTextFile(path, mode, create, format)
+        number = Err.Number
+        source = Err.Source
+        description = Err.Description
+        On Error GoTo 0
+        If number <> 0 Then HostRefuse number, source, description
         Set s = New HostTextStream
-        s.Wrap fs_.OpenTextFile(path, mode, create, format)
+        s.Wrap inner
         Set OpenTextFile = s
     End Function
 
     Public Function CreateTextFile(path, overwrite, unicode)
-        Dim s
+        Dim s, inner, number, source, description
+        On Error Resume Next
+        Set inner = fs_.CreateTextFile(path, overwrite, unicode)
+        number = Err.Number
+        source = Err.Source
+        description = Err.Description
+        On Error GoTo 0
+        If number <> 0 Then HostRefuse number, source, description
         Set s = New HostTextStream
-        s.Wrap fs_.CreateTextFile(path, overwrite, unicode)
+        s.Wrap inner
         Set CreateTextFile = s
     End Function
 End Class
+
+' A file system call failed: counts the refusal (making the marker on the first) and raises
+' the same error to the page.
+Sub HostRefuse(number, source, description)
+    Dim fs
+    HostOpenRefusals = HostOpenRefusals + 1
+    If HostOpenRefusals = 1 And HostRefusalMarker <> "" Then
+        Set fs = HostCreate("Scripting.FileSystemObject")
+        fs.CreateTextFile(fs.BuildPath(HostSiteFolder(), HostRefusalMarker), True, False).Close
+    End If
+    Err.Raise number, source, description
+End Sub
 
 '------------------------------------------------------------------------------
 ' CDO: records the message it is asked to send, or fails as a mail server that cannot be
@@ -523,12 +634,60 @@ Sub HostCheck(label, condition)
     End If
 End Sub
 
-' Keeps what the page wrote beside the run file and prints the closing line.
+' Continues the Application contents of the worker's earlier runs; HostFinish keeps them
+' for its later ones.
+Sub HostUseWorker(name)
+    HostWorker = name
+    Application.Load HostWorkerFile()
+End Sub
+
+Function HostWorkerFile()
+    Dim fs
+    Set fs = HostCreate("Scripting.FileSystemObject")
+    HostWorkerFile = fs.BuildPath(HostSiteFolder(), "application_" & HostWorker & ".txt")
+End Function
+
+' For runs started side by side: tells the test that this one is ready (a file "ready_" +
+' tag) and waits until the test lets them all go together (a file "go").
+Sub HostAwaitStart(tag)
+    Dim fs, folder, waited
+    Set fs = HostCreate("Scripting.FileSystemObject")
+    folder = HostSiteFolder()
+    fs.CreateTextFile(fs.BuildPath(folder, "ready_" & tag), True, False).Close
+    waited = Timer
+    Do While Not fs.FileExists(fs.BuildPath(folder, "go"))
+        If HostSince(waited) > 120 Then
+            HostCheck "let go within two minutes", False
+            Exit Sub
+        End If
+        HostPause 0.005
+    Loop
+End Sub
+
+' A busy wait: Wine's cscript has no WScript.Sleep.
+Sub HostPause(seconds)
+    Dim start
+    start = Timer
+    Do While HostSince(start) < seconds
+    Loop
+End Sub
+
+' Seconds since a value of Timer, which starts again from 0 at midnight.
+Function HostSince(start)
+    HostSince = Timer - start
+    If HostSince < 0 Then HostSince = HostSince + 86400
+End Function
+
+' Keeps what the page wrote beside the run file (as <run file>.html), keeps the worker's
+' Application contents, and prints the refused opens and the closing line.
 Sub HostFinish()
     Dim fs, stream
     Set fs = HostCreate("Scripting.FileSystemObject")
-    Set stream = fs.CreateTextFile(fs.BuildPath(HostSiteFolder(), "response.html"), True, True)
+    Set stream = fs.CreateTextFile(fs.BuildPath(HostSiteFolder(), _
+        fs.GetBaseName(WScript.ScriptName) & ".html"), True, True)
     stream.Write Response.Output
     stream.Close
+    If HostWorker <> "" Then Application.Save HostWorkerFile()
+    WScript.Echo "refused opens: " & HostOpenRefusals
     WScript.Echo HostPassed & " passed, " & HostFailed & " failed"
 End Sub
