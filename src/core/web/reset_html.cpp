@@ -10,6 +10,8 @@ void ElementName::set(QLatin1StringView prefix, QLatin1StringView digits, QLatin
 {
     size_ = 0;
     for (QLatin1StringView part : {prefix, digits, suffix}) {
+        if (part.isEmpty())
+            continue;
         std::memcpy(text_ + size_, part.data(), size_t(part.size()));
         size_ += part.size();
     }
