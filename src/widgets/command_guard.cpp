@@ -1,0 +1,31 @@
+#include "widgets/command_guard.h"
+
+#include "core/version.h"
+#include "platform/prompt.h"
+#include "widgets/shared_commands.h"
+
+namespace examora
+{
+
+void CommandGuard::run(const std::function<void()>& command) const
+{
+    try {
+        command();
+    } catch (const Error& error) {
+        report_(error);
+    }
+}
+
+CommandGuard::Report recordWindowReport(Prompt& prompt)
+{
+    return [&prompt](const Error& error) {
+        prompt.show(errorText(error), kProgramTitle, MessageIcon::Critical, MessageButtons::Ok);
+    };
+}
+
+CommandGuard::Report examToolReport(Prompt& prompt)
+{
+    return [&prompt](const Error& error) { report_critical_error(prompt, error); };
+}
+
+} // namespace examora

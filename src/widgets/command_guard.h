@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/error.h"
+
+#include <functional>
+
+namespace examora
+{
+
+class Prompt;
+
+// Runs every command of a window under one trap: an error a command lets out is shown by the
+// window's report and the program goes on with the window as the command left it. Commands are
+// written so that they change nothing before the step that can fail has succeeded.
+class CommandGuard
+{
+public:
+    using Report = std::function<void(const Error&)>;
+    explicit CommandGuard(Report report) : report_(std::move(report)) {}
+
+    void run(const std::function<void()>& command) const;
+
+    // A slot for connect(): the command, run under the guard.
+    template <typename Command> auto slot(Command command) const
+    {
+        return [this, command] { run(command); };
+    }
+
+private:
+    Report report_;
+};
+
+// The record windows' box: the error's number, one blank and its description, with the
+// critical icon and the program's title.
+CommandGuard::Report recordWindowReport(Prompt& prompt);
+
+// The exam tools' box: report_critical_error's text under "Critical Error:  Contact Technical
+// Support".
+CommandGuard::Report examToolReport(Prompt& prompt);
+
+} // namespace examora
