@@ -7,12 +7,14 @@
 namespace examora
 {
 
-void CommandGuard::run(const std::function<void()>& command) const
+bool CommandGuard::run(const std::function<void()>& command) const
 {
     try {
         command();
+        return true;
     } catch (const Error& error) {
         report_(error);
+        return false;
     }
 }
 

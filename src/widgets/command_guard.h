@@ -18,7 +18,8 @@ public:
     using Report = std::function<void(const Error&)>;
     explicit CommandGuard(Report report) : report_(std::move(report)) {}
 
-    void run(const std::function<void()>& command) const;
+    // Runs the command; false when it failed (and its error was shown).
+    bool run(const std::function<void()>& command) const;
 
     // A slot for connect(): the command, run under the guard.
     template <typename Command> auto slot(Command command) const

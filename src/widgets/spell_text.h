@@ -13,6 +13,8 @@ namespace examora
 class SpellText : public QPlainTextEdit, public EditableText
 {
     Q_OBJECT
+    // The text as the windows show and write it back (line breaks as CR LF).
+    Q_PROPERTY(QString text READ text WRITE setText)
 public:
     explicit SpellText(QWidget* parent = nullptr);
 

@@ -1,11 +1,11 @@
 #include "windows/categories/frmMain.h"
 
-#include "core/store/recordset.h"
+#include "core/records/category_model.h"
 #include "core/store/value.h"
 #include "core/version.h"
 #include "platform/platform.h"
 #include "widgets/clipboard_commands.h"
-#include "widgets/frmHelpPrint.h"
+#include "widgets/record_browser.h"
 #include "widgets/shared_commands.h"
 #include "widgets/spell_text.h"
 #include "windows/categories/frmAbout.h"
@@ -27,6 +27,28 @@ namespace examora
 namespace
 {
 
+// The window's four boxes: each box's name, the column it shows, writes back and clears, and
+// its label.
+struct Field {
+    const char* box;
+    CategoryModel::Column column;
+    const char* label;
+    const char* caption;
+    const char* tip;
+};
+
+const Field kFields[] = {
+    {"txtCategory", CategoryModel::Name, "Label2", "Category",
+     "The SUBJECT is the primary identifier for the folder.  Required."},
+    {"txtTitle", CategoryModel::Title, "Label3",
+     "Title:", "The TITLE field is optional, but recommended."},
+    {"txtAuthor", CategoryModel::Author, "Label4", "Author:",
+     "The AUTHOR field is optional, and can be used to denote the author of this folder."},
+    {"txtCourse", CategoryModel::Course, "Label5", "Course:",
+     "The COURSE field is optional, and can contain any course that this folder is associated "
+     "with."},
+};
+
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QString& tip)
 {
@@ -37,39 +59,10 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, const QString& tip)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setToolTip(tip);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-SpellText* makeBox(QWidget* parent, const char* name)
-{
-    auto* t = new SpellText(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setMultiLine(false);
-    t->setMaxLength(100);
-    t->setMinimumWidth(t->fontMetrics().averageCharWidth() * 52);
-    return t;
-}
-
-// Runs one step of a routine under its error trap; false when the routine must stop.
-template <typename Step, typename OnError> bool trap(Step&& step, OnError&& onError)
-{
-    try {
-        step();
-        return true;
-    } catch (const Error& e) {
-        return onError(e);
-    }
-}
-
 } // namespace
 
-FrmMain::FrmMain(Platform& platform, QWidget* parent) : QMainWindow(parent), platform_(platform)
+FrmMain::FrmMain(Platform& platform, QWidget* parent)
+    : QMainWindow(parent), platform_(platform), guard_(recordWindowReport(platform.prompt))
 {
     setObjectName("frmMain");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -104,26 +97,26 @@ void FrmMain::buildWindow()
 
     Frame2_ = new QGroupBox(tr("Available Categories"), central);
     Frame2_->setObjectName("Frame2");
-    QLabel* label2 =
-        makeLabel(Frame2_, "Label2", tr("Category"),
-                  tr("The SUBJECT is the primary identifier for the folder.  Required."));
-    label2->setStyleSheet("color: #c00000;");
-    QLabel* label3 = makeLabel(Frame2_, "Label3", tr("Title:"),
-                               tr("The TITLE field is optional, but recommended."));
-    QLabel* label4 = makeLabel(Frame2_, "Label4", tr("Author:"),
-                               tr("The AUTHOR field is optional, and can be used to denote the "
-                                  "author of this folder."));
-    QLabel* label5 = makeLabel(Frame2_, "Label5", tr("Course:"),
-                               tr("The COURSE field is optional, and can contain any course that "
-                                  "this folder is associated with."));
-    txtCategory_ = makeBox(Frame2_, "txtCategory");
-    txtTitle_ = makeBox(Frame2_, "txtTitle");
-    txtAuthor_ = makeBox(Frame2_, "txtAuthor");
-    txtCourse_ = makeBox(Frame2_, "txtCourse");
-    label2->setBuddy(txtCategory_);
-    label3->setBuddy(txtTitle_);
-    label4->setBuddy(txtAuthor_);
-    label5->setBuddy(txtCourse_);
+    auto* fields = new QGridLayout;
+    int row = 0;
+    for (const Field& f : kFields) {
+        auto* label = new QLabel(tr(f.caption), Frame2_);
+        label->setObjectName(QString::fromLatin1(f.label));
+        label->setToolTip(tr(f.tip));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* box = new SpellText(Frame2_);
+        box->setObjectName(QString::fromLatin1(f.box));
+        box->setMultiLine(false);
+        box->setMaxLength(100);
+        box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 52);
+        label->setBuddy(box);
+        fields->addWidget(label, row, 0);
+        fields->addWidget(box, row, 1);
+        boxes_.push_back(box);
+        ++row;
+    }
+    Frame2_->findChild<QLabel*>("Label2")->setStyleSheet("color: #c00000;");
+    txtCategory_ = boxes_.front();
 
     cmdFirst_ = makeButton(Frame2_, "cmdFirst", "<<", tr("First"));
     cmdPrevious_ = makeButton(Frame2_, "cmdPrevious", "<", tr("Previous"));
@@ -133,14 +126,6 @@ void FrmMain::buildWindow()
     lblEntry_->setObjectName("lblEntry");
     lblEntry_->setAlignment(Qt::AlignCenter);
 
-    auto* fields = new QGridLayout;
-    int row = 0;
-    for (auto [label, box] : {std::pair{label2, txtCategory_}, std::pair{label3, txtTitle_},
-                              std::pair{label4, txtAuthor_}, std::pair{label5, txtCourse_}}) {
-        fields->addWidget(label, row, 0);
-        fields->addWidget(box, row, 1);
-        ++row;
-    }
     auto* navigation = new QHBoxLayout;
     navigation->addWidget(cmdFirst_);
     navigation->addWidget(cmdPrevious_);
@@ -179,17 +164,30 @@ void FrmMain::buildWindow()
     layout->addLayout(lower);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmdFirst_, &QPushButton::clicked, this, &FrmMain::cmdFirst_Click);
-    connect(cmdPrevious_, &QPushButton::clicked, this, &FrmMain::cmdPrevious_Click);
-    connect(cmdNext_, &QPushButton::clicked, this, &FrmMain::cmdNext_Click);
-    connect(cmdLast_, &QPushButton::clicked, this, &FrmMain::cmdLast_Click);
-    connect(cmdAdd_, &QPushButton::clicked, this, &FrmMain::cmdAdd_Click);
-    connect(cmdSave_, &QPushButton::clicked, this, &FrmMain::cmdSave_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, &FrmMain::cmdCancel_Click);
-    connect(cmdDelete_, &QPushButton::clicked, this, &FrmMain::cmdDelete_Click);
-    connect(cmdQuestions_, &QPushButton::clicked, this, &FrmMain::cmdQuestions_Click);
-    connect(cmdHelp_, &QPushButton::clicked, this, &FrmMain::cmdHelp_Click);
-    connect(cmdExit_, &QPushButton::clicked, this, &FrmMain::cmdExit_Click);
+    // The tab order follows the window from top to bottom, left to right.
+    QWidget* order[] = {cmdQuestions_, cmdPrint_, cmdExamlet_, cmdHelp_,  cmdExit_,     boxes_[0],
+                        boxes_[1],     boxes_[2], boxes_[3],   cmdFirst_, cmdPrevious_, cmdNext_,
+                        cmdLast_,      cmdAdd_,   cmdDelete_,  cmdSave_,  cmdCancel_};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    const auto on = [this](QPushButton* button, auto command) {
+        connect(button, &QPushButton::clicked, this,
+                guard_.slot([this, command] { (this->*command)(); }));
+    };
+    connect(cmdFirst_, &QPushButton::clicked, this, guard_.slot([this] { moveTo(1); }));
+    connect(cmdPrevious_, &QPushButton::clicked, this,
+            guard_.slot([this] { moveTo(row_number() - 1); }));
+    connect(cmdNext_, &QPushButton::clicked, this,
+            guard_.slot([this] { moveTo(row_number() + 1); }));
+    connect(cmdLast_, &QPushButton::clicked, this, guard_.slot([this] { moveTo(row_count()); }));
+    on(cmdAdd_, &FrmMain::cmdAdd_Click);
+    on(cmdSave_, &FrmMain::cmdSave_Click);
+    on(cmdCancel_, &FrmMain::cmdCancel_Click);
+    on(cmdDelete_, &FrmMain::cmdDelete_Click);
+    on(cmdQuestions_, &FrmMain::cmdQuestions_Click);
+    on(cmdHelp_, &FrmMain::cmdHelp_Click);
+    on(cmdExit_, &FrmMain::cmdExit_Click);
 }
 
 void FrmMain::buildMenus()
@@ -198,20 +196,20 @@ void FrmMain::buildMenus()
 
     QMenu* help = menuBar()->addMenu(tr("He&lp "));
     help->setObjectName("mnuHelp");
-    QAction* contents = help->addAction(tr("Help Co&ntents"), this, [this] {
+    QAction* contents = help->addAction(tr("Help Co&ntents"), this, guard_.slot([this] {
         show_help_index(platform_.addresses, platform_.helpSite);
-    });
+    }));
     contents->setObjectName("mnuContents");
     QMenu* visit = help->addMenu(tr("&Visit"));
     visit->setObjectName("mnuVisit");
-    QAction* website = visit->addAction(tr("Examora Website"), this, [this] {
+    QAction* website = visit->addAction(tr("Examora Website"), this, guard_.slot([this] {
         show_website(platform_.addresses, platform_.helpSite);
-    });
+    }));
     website->setObjectName("mnuWebsite");
-    QAction* about = help->addAction(tr("A&bout"), this, [this] {
+    QAction* about = help->addAction(tr("A&bout"), this, guard_.slot([this] {
         FrmAbout box(this);
         box.exec();
-    });
+    }));
     about->setObjectName("mnuAbout");
 }
 
@@ -220,16 +218,16 @@ void FrmMain::Form_Load(const StepHook& hook)
     setWindowTitle(kProgramTitle + QLatin1Char(' '));
     try {
         opened_ = compactAndOpen(platform_.bankFolder, hook);
-        category_set_ = opened_.store->openTable("CATEGORIES");
+        categories_ = std::make_unique<CategoryModel>(*opened_.store);
+        browser_ = new RecordBrowser(*categories_, this);
+        for (size_t i = 0; i < std::size(kFields); ++i)
+            browser_->map(boxes_[i], kFields[i].column);
         if (hook)
             hook(10);
-        if (category_set_->recordCount() == 0) {
+        if (browser_->count() == 0) {
             no_records();
         } else {
-            row_number_ = 1;
-            category_set_->moveLast();
-            row_count_ = category_set_->recordCount();
-            category_set_->moveFirst();
+            browser_->first();
             read_row();
         }
         cmdAdd_->setEnabled(true);
@@ -241,7 +239,9 @@ void FrmMain::Form_Load(const StepHook& hook)
 void FrmMain::Form_Load_failed(const Error& error)
 {
     setWindowTitle(kProgramTitle + QLatin1Char(' '));
-    category_set_.reset();
+    delete browser_;
+    browser_ = nullptr;
+    categories_.reset();
     opened_ = OpenedStore();
     platform_.prompt.show(startupMessage(error), kProgramTitle, MessageIcon::None,
                           MessageButtons::Ok);
@@ -252,24 +252,39 @@ void FrmMain::Form_Load_failed(const Error& error)
 
 void FrmMain::Form_Unload()
 {
-    if (category_set_)
-        category_set_->close();
+    delete browser_;
+    browser_ = nullptr;
+    categories_.reset();
     if (opened_.store)
         opened_.store->close();
-    category_set_.reset();
     opened_ = OpenedStore();
 }
 
 void FrmMain::closeEvent(QCloseEvent* event)
 {
+    // The shown category is written back as leaving it would; while that fails the window stays
+    // open with what was typed, and closing again tries again.
+    if (!guard_.run([this] { up_record(); })) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }
 
-void FrmMain::reportError(const Error& error)
+int FrmMain::row_number() const
 {
-    platform_.prompt.show(errorText(error), kProgramTitle, MessageIcon::Critical,
-                          MessageButtons::Ok);
+    return browser_ ? browser_->position() : 0;
+}
+
+int FrmMain::row_count() const
+{
+    return browser_ ? browser_->count() : 0;
+}
+
+int FrmMain::category_key() const
+{
+    return categories_ && !browser_->adding() ? categories_->loadedKey() : 0;
 }
 
 void FrmMain::setToolButtons(bool enabled)
@@ -288,7 +303,7 @@ void FrmMain::setNavigation(bool enabled)
 
 void FrmMain::read_row()
 {
-    if (row_count_ == 0) {
+    if (row_count() == 0) {
         no_records();
         cmdAdd_->setEnabled(true);
         cmdDelete_->setEnabled(false);
@@ -296,11 +311,12 @@ void FrmMain::read_row()
         setToolButtons(false);
         return;
     }
-    const bool first = row_number_ == 1;
+    // The shown category comes again from the store; a column without a value shows empty.
+    browser_->show(row_number());
+    const bool first = row_number() == 1;
     cmdFirst_->setEnabled(!first);
     cmdPrevious_->setEnabled(!first);
-    row_count_ = category_set_->recordCount();
-    const bool last = row_number_ == row_count_;
+    const bool last = row_number() == row_count();
     cmdNext_->setEnabled(!last);
     cmdLast_->setEnabled(!last);
     cmdAdd_->setEnabled(true);
@@ -308,54 +324,22 @@ void FrmMain::read_row()
     cmdSave_->hide();
     cmdCancel_->hide();
     setToolButtons(true);
-
-    // A column without a value shows an empty box; any other error ends the routine.
-    const auto show = [this](SpellText* box, const char* column) {
-        return trap(
-            [&] { box->setText(textOf(category_set_->value(QString::fromLatin1(column)))); },
-            [&](const Error& e) {
-                if (e.is(ErrorNumber::InvalidUseOfNull)) {
-                    box->setText(QString());
-                    return true;
-                }
-                reportError(e);
-                return false;
-            });
-    };
-    if (!show(txtCategory_, "CATEGORY") || !show(txtAuthor_, "AUTHOR") ||
-        !show(txtCourse_, "COURSE") || !show(txtTitle_, "TITLE"))
-        return;
-    const bool keyShown = trap([&] { category_key_ = intOf(category_set_->value("KEY")); },
-                               [&](const Error& e) {
-                                   reportError(e);
-                                   return false;
-                               });
-    if (!keyShown)
-        return;
-    lblEntry_->setText(tr("Category ") + QString::number(row_number_));
+    lblEntry_->setText(tr("Category ") + QString::number(row_number()));
 }
 
 void FrmMain::up_record()
 {
-    if (!category_set_)
-        return;
-    // No current row ends the write-back quietly; any other failing step is passed over.
-    const auto step = [](auto&& fn) {
-        return trap(fn, [](const Error& e) { return !e.is(ErrorNumber::NoCurrentRecord); });
-    };
-    if (!step([&] { category_set_->edit(); }))
-        return;
-    if (!step([&] { category_set_->setValue("CATEGORY", txtCategory_->text()); }) ||
-        !step([&] { category_set_->setValue("cOURSE", txtCourse_->text()); }) ||
-        !step([&] { category_set_->setValue("AUTHOR", txtAuthor_->text()); }) ||
-        !step([&] { category_set_->setValue("TITLE", txtTitle_->text()); }))
-        return;
-    step([&] { category_set_->update(); });
+    // Not while adding: the new category was never saved. Any failure is thrown, so that the
+    // window stays on the category with what was typed.
+    if (browser_ && !browser_->adding())
+        browser_->writeBack();
 }
 
 void FrmMain::no_records()
 {
-    for (SpellText* box : {txtCategory_, txtTitle_, txtAuthor_, txtCourse_}) {
+    if (browser_)
+        browser_->clear();
+    for (SpellText* box : boxes_) {
         box->setText(QString());
         box->setEnabled(false);
     }
@@ -367,39 +351,12 @@ void FrmMain::no_records()
     cmdDelete_->setEnabled(false);
     setNavigation(false);
     lblEntry_->setText(tr("No Records Found!"));
-    row_number_ = 0;
-    row_count_ = 0;
 }
 
-void FrmMain::cmdFirst_Click()
+void FrmMain::moveTo(int position)
 {
     up_record();
-    category_set_->moveFirst();
-    row_number_ = 1;
-    read_row();
-}
-
-void FrmMain::cmdPrevious_Click()
-{
-    up_record();
-    category_set_->movePrevious();
-    row_number_ -= 1;
-    read_row();
-}
-
-void FrmMain::cmdNext_Click()
-{
-    up_record();
-    category_set_->moveNext();
-    row_number_ += 1;
-    read_row();
-}
-
-void FrmMain::cmdLast_Click()
-{
-    up_record();
-    category_set_->moveLast();
-    row_number_ = category_set_->recordCount();
+    browser_->show(position); // read before anything changes on the screen
     read_row();
 }
 
@@ -412,10 +369,9 @@ void FrmMain::cmdAdd_Click()
     cmdSave_->show();
     cmdCancel_->show();
     lblEntry_->setText(QString());
-    for (SpellText* box : {txtCourse_, txtTitle_, txtAuthor_, txtCategory_})
+    for (SpellText* box : boxes_)
         box->setEnabled(true);
-    for (SpellText* box : {txtCourse_, txtTitle_, txtAuthor_, txtCategory_})
-        box->setText(QString());
+    browser_->startNew(); // empty boxes
     txtCategory_->setFocus();
 }
 
@@ -427,32 +383,14 @@ void FrmMain::cmdSave_Click()
         txtCategory_->setFocus();
         return;
     }
-    // A value that does not fit its column skips that step; any other error ends Save.
-    const auto step = [this](auto&& fn) {
-        return trap(fn, [this](const Error& e) {
-            if (e.is(ErrorNumber::DataTypeConversion))
-                return true;
-            reportError(e);
-            return false;
-        });
-    };
-    Recordset& set = *category_set_;
-    if (!step([&] { set.addNew(); }) ||
-        !step([&] { set.setValue("CATEGORY", trimBlanks(txtCategory_->text())); }) ||
-        !step([&] { set.setValue("TITLE", trimBlanks(txtTitle_->text())); }) ||
-        !step([&] { set.setValue("AUTHOR", trimBlanks(txtAuthor_->text())); }) ||
-        !step([&] { set.setValue("COURSE", trimBlanks(txtCourse_->text())); }) ||
-        !step([&] { set.update(); }) || !step([&] { set.moveLast(); }))
-        return;
-    row_number_ = set.recordCount();
-    row_count_ = set.recordCount();
+    // A failure is shown by the guard; the window stays adding with the typed values.
+    browser_->saveNew();
     read_row();
 }
 
 void FrmMain::cmdCancel_Click()
 {
-    if (category_set_)
-        category_set_->cancelUpdate();
+    browser_->cancelNew();
     read_row();
 }
 
@@ -463,24 +401,19 @@ void FrmMain::cmdDelete_Click()
                               tr("Confirm Deletion"), MessageIcon::None, MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes)
         return;
-    try {
-        // One statement: the category's questions go with it, or neither goes.
-        category_set_->remove();
-        if (category_set_->recordCount() > 0) {
-            category_set_->moveFirst();
-            row_number_ = 1;
-            read_row();
-        } else {
-            no_records();
-        }
-    } catch (const Error& e) {
-        reportError(e);
+    // One statement: the category's questions go with it, or neither goes.
+    browser_->removeShown();
+    if (row_count() > 0) {
+        browser_->first();
+        read_row();
+    } else {
+        no_records();
     }
 }
 
 void FrmMain::cmdQuestions_Click()
 {
-    platform_.settings.write(QStringLiteral("Counter"), QString::number(category_key_));
+    platform_.settings.write(QStringLiteral("Counter"), QString::number(category_key()));
     platform_.settings.write(QStringLiteral("Category"), txtCategory_->text());
     cmdQuestions_->setEnabled(false);
     open_question_editor(platform_, *opened_.store, this);
@@ -494,7 +427,8 @@ void FrmMain::cmdHelp_Click()
 
 void FrmMain::cmdExit_Click()
 {
-    // Ends the program at once: no write-back, no unload step.
+    // The shown category is written back first; then the program ends at once.
+    up_record();
     QCoreApplication::exit(0);
 }
 

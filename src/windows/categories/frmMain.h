@@ -1,25 +1,26 @@
 #pragma once
 
 #include "core/startup/startup.h"
+#include "widgets/command_guard.h"
 
 #include <QMainWindow>
 #include <memory>
 
-class QAction;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QPushButton;
 
 namespace examora
 {
 
 struct Platform;
-class Recordset;
+class CategoryModel;
+class RecordBrowser;
 class SpellText;
 
 // The main window: the category manager. It shows one category at a time, steps through them,
-// writes edits back when the author moves on, adds and deletes categories and opens the tools.
+// writes edits back when the author moves on or closes the window, adds and deletes categories
+// and opens the tools.
 class FrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -29,15 +30,14 @@ public:
 
     // The load step: compacts and opens the data file and shows the first category.
     void Form_Load(const StepHook& hook = {});
-    // The load step when start-up failed before the data file could be reached (its folder
-    // could not be made): shows the start-up message and leaves the window without a store.
+    // A start that failed before the data file could be opened: its message and the window
+    // without the commands that need the store.
     void Form_Load_failed(const Error& error);
 
     Database* store() const { return opened_.store.get(); }
-    Recordset* category_set() const { return category_set_.get(); }
-    int row_number() const { return row_number_; }
-    int row_count() const { return row_count_; }
-    int category_key() const { return category_key_; }
+    int row_number() const;
+    int row_count() const;
+    int category_key() const;
 
     void read_row();
     void up_record();
@@ -52,12 +52,9 @@ private:
     void setToolButtons(bool enabled);
     void setNavigation(bool enabled);
     void Form_Unload();
-    void reportError(const Error& error);
+    // Moves to another category once the shown one is written back and the other one read.
+    void moveTo(int position);
 
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
     void cmdAdd_Click();
     void cmdSave_Click();
     void cmdCancel_Click();
@@ -67,11 +64,10 @@ private:
     void cmdExit_Click();
 
     Platform& platform_;
+    CommandGuard guard_;
     OpenedStore opened_;
-    std::unique_ptr<Recordset> category_set_;
-    int row_number_ = 0;
-    int row_count_ = 0;
-    int category_key_ = 0;
+    std::unique_ptr<CategoryModel> categories_;
+    RecordBrowser* browser_ = nullptr;
 
     QGroupBox* Frame1_;
     QGroupBox* Frame2_;
@@ -81,9 +77,6 @@ private:
     QPushButton* cmdHelp_;
     QPushButton* cmdExit_;
     SpellText* txtCategory_;
-    SpellText* txtTitle_;
-    SpellText* txtAuthor_;
-    SpellText* txtCourse_;
     QPushButton* cmdFirst_;
     QPushButton* cmdPrevious_;
     QLabel* lblEntry_;
@@ -93,6 +86,7 @@ private:
     QPushButton* cmdDelete_;
     QPushButton* cmdSave_;
     QPushButton* cmdCancel_;
+    std::vector<SpellText*> boxes_; // the four boxes, in the order of the field table
 };
 
 } // namespace examora

@@ -1,16 +1,15 @@
 #include "windows/questions/frmQuestion.h"
 
-#include "core/error.h"
-#include "core/store/database.h"
+#include "core/records/question_model.h"
 #include "core/store/question_rules.h"
-#include "core/store/recordset.h"
 #include "core/version.h"
 #include "platform/platform.h"
 #include "widgets/clipboard_commands.h"
+#include "widgets/record_browser.h"
 #include "widgets/shared_commands.h"
 #include "widgets/spell_text.h"
+#include "windows/questions/question_fields.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -72,7 +71,8 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, 
 } // namespace
 
 FrmQuestion::FrmQuestion(Platform& platform, Database& store, QWidget* parent)
-    : QDialog(parent), platform_(platform), store_(store)
+    : QDialog(parent), platform_(platform), store_(store),
+      guard_(recordWindowReport(platform.prompt))
 {
     setObjectName("frmQuestion");
     // A fixed border without close, minimise or maximise buttons: OK is the only way out.
@@ -88,41 +88,41 @@ FrmQuestion::~FrmQuestion()
 
 void FrmQuestion::buildWindow()
 {
-    Frame3_ =
+    auto* Frame3 =
         makeFrame(this, "Frame3", tr("Question"), tr("The QUESTION field is required."), "#c00000");
     txtQuestion_ =
-        makeBox(Frame3_, "txtQuestion",
+        makeBox(Frame3, "txtQuestion",
                 tr("The QUESTION field is required, and contains your quiz question."), 6495);
-    (new QVBoxLayout(Frame3_))->addWidget(txtQuestion_);
+    (new QVBoxLayout(Frame3))->addWidget(txtQuestion_);
 
-    Frame2_ = makeFrame(this, "Frame2", tr("Correct"), QString(), "#c00000");
-    Frame4_ = makeFrame(this, "Frame4", tr("Answers"), tr("At least two RESPONSES are required."),
-                        "#ff0000");
+    auto* Frame2 = makeFrame(this, "Frame2", tr("Correct"), QString(), "#c00000");
+    auto* Frame4 = makeFrame(this, "Frame4", tr("Answers"),
+                             tr("At least two RESPONSES are required."), "#ff0000");
     static const char* const boxNames[] = {"txtRA", "txtRB", "txtRC", "txtRD", "txtRE"};
     static const char* const checkNames[] = {"chkRA", "chkRB", "chkRC", "chkRD", "chkRE"};
     const QString responseTips[] = {tr("RESPONSE A is required."), tr("RESPONSE B is required."),
                                     tr("RESPONSE C is optional."), tr("RESPONSE D is optional."),
                                     tr("RESPONSE E is optional.")};
     // Both frames use the same margins and spacing, so each tick sits beside its response.
-    auto* checks = new QVBoxLayout(Frame2_);
-    auto* answers = new QVBoxLayout(Frame4_);
+    auto* checks = new QVBoxLayout(Frame2);
+    auto* answers = new QVBoxLayout(Frame4);
     for (QVBoxLayout* l : {checks, answers})
         l->setSpacing(twips(this, 105));
     for (int i = 0; i < 5; ++i) {
-        txtResponse_[size_t(i)] = makeBox(Frame4_, boxNames[i], responseTips[i], 5655);
+        txtResponse_[size_t(i)] = makeBox(Frame4, boxNames[i], responseTips[i], 5655);
         answers->addWidget(txtResponse_[size_t(i)]);
-        auto* tick = new QCheckBox(Frame2_);
+        auto* tick = new QCheckBox(Frame2);
         tick->setObjectName(QString::fromLatin1(checkNames[i]));
         tick->setFixedHeight(txtResponse_[size_t(i)]->sizeHint().height());
         chkResponse_[size_t(i)] = tick;
         checks->addWidget(tick, 0, Qt::AlignHCenter);
     }
-    Frame2_->setFixedWidth(twips(this, 735));
+    Frame2->setFixedWidth(twips(this, 735));
 
-    Frame5_ = makeFrame(this, "Frame5", tr("Explanation"), QString());
+    auto* Frame5 = makeFrame(this, "Frame5", tr("Explanation"), QString());
     txtExplanation_ =
-        makeBox(Frame5_, "txtExplanation", tr("The EXPLANATION field is optional."), 6495);
-    (new QVBoxLayout(Frame5_))->addWidget(txtExplanation_);
+        makeBox(Frame5, "txtExplanation", tr("The EXPLANATION field is optional."), 6495);
+    (new QVBoxLayout(Frame5))->addWidget(txtExplanation_);
 
     cmdAdd_ =
         makeButton(this, "cmdAdd", tr("&Add"), tr("ADD a new question to this category."), 1500);
@@ -132,25 +132,22 @@ void FrmQuestion::buildWindow()
     cmdCancel_ = makeButton(this, "cmdCancel", tr("&Cancel"),
                             tr("CANCEL your edits, and return to the question view."), 1500);
 
-    Frame1_ = makeFrame(this, "Frame1", tr("Question Type"), QString());
-    optTFalse_ = new QRadioButton(tr("True/False"), Frame1_);
-    optTFalse_->setObjectName("optTFalse");
-    optMChoice_ = new QRadioButton(tr("Multiple Choice"), Frame1_);
-    optMChoice_->setObjectName("optMChoice");
-    optMAnswer_ = new QRadioButton(tr("Multiple Answer"), Frame1_);
-    optMAnswer_->setObjectName("optMAnswer");
+    auto* Frame1 = makeFrame(this, "Frame1", tr("Question Type"), QString());
     // One group: at most one type selected, and clearing all three stays possible (setOption).
     typeGroup_ = new QButtonGroup(this);
-    auto* types = new QVBoxLayout(Frame1_);
-    for (QRadioButton* o : {optTFalse_, optMChoice_, optMAnswer_}) {
+    auto* types = new QVBoxLayout(Frame1);
+    for (size_t i = 0; i < kTypes.size(); ++i) {
+        auto* o = new QRadioButton(tr(kTypes[i].caption), Frame1);
+        o->setObjectName(QString::fromLatin1(kTypes[i].option));
         typeGroup_->addButton(o);
         types->addWidget(o);
+        options_[i] = o;
     }
 
-    Include_ = makeFrame(this, "Include", tr("Select ? ? ?"), QString());
-    chkInclude_ = new QCheckBox(tr("Include this question in Examlet."), Include_);
+    auto* Include = makeFrame(this, "Include", tr("Select ? ? ?"), QString());
+    chkInclude_ = new QCheckBox(tr("Include this question in Examlet."), Include);
     chkInclude_->setObjectName("chkInclude");
-    (new QVBoxLayout(Include_))->addWidget(chkInclude_);
+    (new QVBoxLayout(Include))->addWidget(chkInclude_);
 
     cmdFirst_ = makeButton(this, "cmdFirst", "<<", tr("First."), 500);
     cmdPrevious_ = makeButton(this, "cmdPrevious", "<", tr("Previous"), 500);
@@ -166,17 +163,17 @@ void FrmQuestion::buildWindow()
     // Left: the question, the ticks beside the answers, the explanation. Right: the commands,
     // the type and the mark. Below: navigation and OK.
     auto* answerRow = new QHBoxLayout;
-    answerRow->addWidget(Frame2_);
-    answerRow->addWidget(Frame4_, 1);
+    answerRow->addWidget(Frame2);
+    answerRow->addWidget(Frame4, 1);
     auto* left = new QVBoxLayout;
-    left->addWidget(Frame3_);
+    left->addWidget(Frame3);
     left->addLayout(answerRow);
-    left->addWidget(Frame5_);
+    left->addWidget(Frame5);
     auto* right = new QVBoxLayout;
     for (QPushButton* b : {cmdAdd_, cmdDelete_, cmdSave_, cmdCancel_})
         right->addWidget(b);
-    right->addWidget(Frame1_);
-    right->addWidget(Include_);
+    right->addWidget(Frame1);
+    right->addWidget(Include);
     right->addStretch();
     auto* navigation = new QHBoxLayout;
     navigation->addWidget(cmdFirst_);
@@ -199,60 +196,65 @@ void FrmQuestion::buildWindow()
         b->hide();
     }
 
-    connect(cmdFirst_, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdFirst_Click(); }); });
+    // The tab order follows the window: the question, each tick beside its response, the
+    // explanation, the commands, the type and the mark, then the navigation and OK.
+    std::vector<QWidget*> order{txtQuestion_};
+    for (size_t i = 0; i < 5; ++i) {
+        order.push_back(chkResponse_[i]);
+        order.push_back(txtResponse_[i]);
+    }
+    order.insert(order.end(), {txtExplanation_, cmdAdd_, cmdDelete_, cmdSave_, cmdCancel_});
+    order.insert(order.end(), options_.begin(), options_.end());
+    order.insert(order.end(), {chkInclude_, cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_, cmdOk_});
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    const auto on = [this](QPushButton* button, void (FrmQuestion::*command)()) {
+        connect(button, &QPushButton::clicked, this,
+                guard_.slot([this, command] { (this->*command)(); }));
+    };
+    connect(cmdFirst_, &QPushButton::clicked, this, guard_.slot([this] { moveTo(1); }));
     connect(cmdPrevious_, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdPrevious_Click(); }); });
+            guard_.slot([this] { moveTo(row_number() - 1); }));
     connect(cmdNext_, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdNext_Click(); }); });
-    connect(cmdLast_, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdLast_Click(); }); });
-    connect(cmdOk_, &QPushButton::clicked, this, [this] { guarded([this] { cmdOk_Click(); }); });
-    connect(cmdAdd_, &QPushButton::clicked, this, [this] { guarded([this] { cmdAdd_Click(); }); });
-    connect(cmdSave_, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdSave_Click(); }); });
-    connect(cmdCancel_, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdCancel_Click(); }); });
-    connect(cmdDelete_, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdDelete_Click(); }); });
-    // The author's choice of a type; the editor's own selections call the handlers directly.
-    connect(optTFalse_, &QRadioButton::clicked, this, [this](bool on) {
-        if (on)
-            guarded([this] { optTFalse_Click(); });
-    });
-    connect(optMChoice_, &QRadioButton::clicked, this, [this](bool on) {
-        if (on)
-            guarded([this] { optMChoice_Click(); });
-    });
-    connect(optMAnswer_, &QRadioButton::clicked, this, [this](bool on) {
-        if (on)
-            guarded([this] { optMAnswer_Click(); });
-    });
+            guard_.slot([this] { moveTo(row_number() + 1); }));
+    connect(cmdLast_, &QPushButton::clicked, this, guard_.slot([this] { moveTo(row_count()); }));
+    on(cmdOk_, &FrmQuestion::cmdOk_Click);
+    on(cmdAdd_, &FrmQuestion::cmdAdd_Click);
+    on(cmdSave_, &FrmQuestion::cmdSave_Click);
+    on(cmdCancel_, &FrmQuestion::cmdCancel_Click);
+    on(cmdDelete_, &FrmQuestion::cmdDelete_Click);
+    // The author's choice of a type; the editor's own selections call the handler directly.
+    for (size_t i = 0; i < kTypes.size(); ++i)
+        connect(options_[i], &QRadioButton::clicked, this, [this, i](bool selected) {
+            if (selected)
+                guard_.run([this, i] { optionChosen(kTypes[i].code); });
+        });
 }
 
 void FrmQuestion::buildMenus()
 {
-    menuBar_ = new QMenuBar(this);
-    menuBar_->setObjectName("menuBar");
-    layout()->setMenuBar(menuBar_);
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("menuBar");
+    layout()->setMenuBar(bar);
 
-    QMenu* tools = menuBar_->addMenu(tr("&Tools"));
+    QMenu* tools = bar->addMenu(tr("&Tools"));
     tools->setObjectName("mnuTools");
     mnuUnselect_ = tools->addAction(tr("Unselect All Questions"), this,
-                                    [this] { guarded([this] { mnuUnselect_Click(); }); });
+                                    guard_.slot([this] { mnuUnselect_Click(); }));
     mnuUnselect_->setObjectName("mnuUnselect");
     tools->addSeparator();
-    mnuCount_ = tools->addAction(tr("Count Selected Questions"), this,
-                                 [this] { guarded([this] { mnuCount_Click(); }); });
-    mnuCount_->setObjectName("mnuCount");
+    QAction* count = tools->addAction(tr("Count Selected Questions"), this,
+                                      guard_.slot([this] { mnuCount_Click(); }));
+    count->setObjectName("mnuCount");
 
-    add_edit_menu(menuBar_);
+    add_edit_menu(bar);
 
-    QMenu* help = menuBar_->addMenu(tr("&Help"));
+    QMenu* help = bar->addMenu(tr("&Help"));
     help->setObjectName("mnuHelp");
-    QAction* contents = help->addAction(tr("Help Co&ntents"), this, [this] {
+    QAction* contents = help->addAction(tr("Help Co&ntents"), this, guard_.slot([this] {
         show_help_index(platform_.addresses, platform_.helpSite);
-    });
+    }));
     contents->setObjectName("mnuContents");
 }
 
@@ -261,59 +263,57 @@ QVariant FrmQuestion::categoryKey() const
     return categoryKeyOf(platform_.settings.read(QStringLiteral("Counter"), QString()));
 }
 
-void FrmQuestion::reportError(const Error& error)
-{
-    platform_.prompt.show(errorText(error), kProgramTitle, MessageIcon::Critical,
-                          MessageButtons::Ok);
-}
-
-void FrmQuestion::guarded(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const Error& e) {
-        reportError(e);
-    }
-}
-
 void FrmQuestion::Form_Load()
 {
     setWindowTitle(QStringLiteral("Examora Questions - [") +
                    platform_.settings.read(QStringLiteral("Category"), QString()) +
                    QLatin1Char(']'));
     const QVariant key = categoryKey();
-    try {
-        // The key is bound, never pasted into the statement.
-        question_set_ = store_.openQuery(
-            QStringLiteral("select * from questions where cat_key = ? ORDER BY MODIFIED"), {key});
-        if (question_set_->recordCount() == 0) {
+    const bool opened = guard_.run([&] {
+        // A Counter that holds no key matches no question.
+        questions_ = std::make_unique<QuestionModel>(store_, platform_.clock,
+                                                     key.isNull() ? 0 : key.toInt(), this);
+        browser_ = new RecordBrowser(*questions_, this);
+        for (const QuestionField& field : kQuestionFields)
+            browser_->map(findChild<QWidget*>(QString::fromLatin1(field.control)), field.column);
+        if (browser_->count() == 0) {
             no_records();
         } else {
-            row_number_ = 1;
-            question_set_->moveLast();
-            row_count_ = question_set_->recordCount();
-            question_set_->moveFirst();
+            browser_->first();
             read_row();
         }
-    } catch (const Error& e) {
-        question_set_.reset();
-        reportError(e);
+    });
+    if (!opened) {
+        delete browser_;
+        browser_ = nullptr;
+        questions_.reset();
         no_records();
     }
-    // Without a category to add to, or without the cursor, a new question would be lost.
-    if (key.isNull() || !question_set_)
+    // Without a category to add to, or without the questions, a new question would be lost.
+    if (key.isNull() || !browser_)
         cmdAdd_->setEnabled(false);
 }
 
 void FrmQuestion::Form_Unload()
 {
-    if (question_set_)
-        question_set_->close();
-    question_set_.reset();
+    delete browser_;
+    browser_ = nullptr;
+    questions_.reset();
+}
+
+int FrmQuestion::row_number() const
+{
+    return browser_ ? browser_->position() : 0;
+}
+
+int FrmQuestion::row_count() const
+{
+    return browser_ ? browser_->count() : 0;
 }
 
 void FrmQuestion::cmdOk_Click()
 {
+    // A write-back that fails keeps the window open on the question with what was typed.
     up_record();
     Form_Unload();
     closing_ = true;

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "widgets/command_guard.h"
+
 #include <QDialog>
 #include <QVariant>
 #include <array>
-#include <functional>
 #include <memory>
 
 class QAction;
 class QButtonGroup;
 class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QMenuBar;
 class QPushButton;
 class QRadioButton;
 
@@ -19,8 +18,8 @@ namespace examora
 {
 
 class Database;
-class Error;
-class Recordset;
+class QuestionModel;
+class RecordBrowser;
 class SpellText;
 struct Platform;
 
@@ -37,8 +36,8 @@ public:
     // The load step: caption, the category's questions, the first of them or the empty state.
     void Form_Load();
 
-    int row_number() const { return row_number_; }
-    int row_count() const { return row_count_; }
+    int row_number() const;
+    int row_count() const;
     const QString& type_code() const { return type_code_; }
 
     void read_row();
@@ -60,26 +59,16 @@ private:
 
     // The category being edited, from the Counter setting; null when it holds no key.
     QVariant categoryKey() const;
-    void reportError(const Error& error);
-    // Runs a command under its error trap: an unexpected error ends it with a message.
-    void guarded(const std::function<void()>& command);
+    // What the write-back and Save take from beside the controls: the type code and the key.
+    void putCodes();
 
     // Selects an option as the editor does (its handler runs), or clears it (nothing runs).
     void setOption(QRadioButton* option, bool selected);
-    void optTFalse_Click();
-    void optMChoice_Click();
-    void optMAnswer_Click();
     void optionChosen(const QString& code);
-
-    QString answerLetters() const;
     int tickedCount() const;
     void setInputsEnabled(bool enabled);
-    void clearInputs();
+    void moveTo(int position);
 
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
     void cmdOk_Click();
     void cmdAdd_Click();
     void cmdSave_Click();
@@ -90,32 +79,21 @@ private:
 
     Platform& platform_;
     Database& store_;
-    std::unique_ptr<Recordset> question_set_;
-    int row_number_ = 0;
-    int row_count_ = 0;
+    CommandGuard guard_;
+    std::unique_ptr<QuestionModel> questions_;
+    RecordBrowser* browser_ = nullptr;
     QString type_code_;
     bool adding_ = false;
     bool closing_ = false;
 
-    QMenuBar* menuBar_;
     QAction* mnuUnselect_;
-    QAction* mnuCount_;
-
-    QGroupBox* Frame3_;
-    QGroupBox* Frame2_;
-    QGroupBox* Frame4_;
-    QGroupBox* Frame5_;
-    QGroupBox* Frame1_;
-    QGroupBox* Include_;
     SpellText* txtQuestion_;
     std::array<SpellText*, 5> txtResponse_; // txtRA ... txtRE
     SpellText* txtExplanation_;
     std::array<QCheckBox*, 5> chkResponse_; // chkRA ... chkRE
     QCheckBox* chkInclude_;
     QButtonGroup* typeGroup_;
-    QRadioButton* optTFalse_;
-    QRadioButton* optMChoice_;
-    QRadioButton* optMAnswer_;
+    std::array<QRadioButton*, 3> options_; // optTFalse, optMChoice, optMAnswer
     QPushButton* cmdAdd_;
     QPushButton* cmdDelete_;
     QPushButton* cmdSave_;

@@ -2,9 +2,8 @@
 
 #include "windows/questions/frmQuestion.h"
 
-#include "core/store/database.h"
+#include "core/store/question_repository.h"
 #include "core/store/question_rules.h"
-#include "core/store/recordset.h"
 #include "core/version.h"
 #include "platform/platform.h"
 
@@ -14,16 +13,10 @@ namespace examora
 void FrmQuestion::mnuCount_Click()
 {
     // Counts what is stored: a mark not yet written back is not counted.
-    const auto count = [this](const QString& sql, const QVariantList& values) {
-        auto rs = store_.openQuery(sql, values);
-        const int n = rs->recordCount();
-        rs->close();
-        return n;
-    };
-    const int inAll = count(QStringLiteral("select * from questions where include = '1'"), {});
-    const int inCategory =
-        count(QStringLiteral("select * from questions where cat_key = ? and include = '1'"),
-              {categoryKey()});
+    QuestionRepository questions(store_);
+    const int inAll = questions.countIncluded();
+    const QVariant key = categoryKey();
+    const int inCategory = key.isNull() ? 0 : questions.countIncluded(key.toInt());
     platform_.prompt.show(selectedCountMessage(inCategory, inAll), kProgramTitle,
                           MessageIcon::Information, MessageButtons::Ok);
 }
@@ -35,8 +28,9 @@ void FrmQuestion::mnuUnselect_Click()
                               tr("Confirm Action"), MessageIcon::None, MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes)
         return;
-    store_.execute(QStringLiteral("update questions set include = 0 where cat_key = ?"),
-                   {categoryKey()});
+    const QVariant key = categoryKey();
+    if (!key.isNull())
+        QuestionRepository(store_).unselectAll(key.toInt());
     // The shown question comes again from the store; edits on the screen are dropped.
     read_row();
 }

@@ -115,14 +115,34 @@ private slots:
         QVERIFY(f.t.prompt.shown.isEmpty());
     }
 
-    void closingWritesNothingBack()
+    // Closing the window writes the shown category back, as leaving it would: with a single
+    // category it is the only way an edit is ever kept. A category being added is not saved.
+    void closingWritesTheShownCategoryBack_data()
     {
-        MainWindowFixture f(three);
-        f.type("txtTitle", "Never stored");
+        QTest::addColumn<QList<QStringList>>("categories");
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("three") << three << false << 1;
+        QTest::newRow("a single one") << QList<QStringList>{{"Only"}} << false << 1;
+        QTest::newRow("while adding") << three << true << 0;
+    }
+
+    void closingWritesTheShownCategoryBack()
+    {
+        QFETCH(QList<QStringList>, categories);
+        QFETCH(bool, adding);
+        QFETCH(int, stored);
+        MainWindowFixture f(categories);
+        if (adding)
+            f.click("cmdAdd");
+        f.type("txtTitle", "Kept at closing");
         f.w->close();
+        QVERIFY(!f.w->isVisible());
         QCOMPARE(countOf(*openBank(f.t.folder.path()),
-                         "SELECT * FROM CATEGORIES WHERE TITLE = 'Never stored'"),
-                 0);
+                         "SELECT * FROM CATEGORIES WHERE TITLE = 'Kept at closing'"),
+                 stored);
+        QCOMPARE(countOf(*openBank(f.t.folder.path()), "SELECT * FROM CATEGORIES"),
+                 int(categories.size()));
     }
 
     void boxesTakeAtMostAHundredCharacters()

@@ -19,7 +19,7 @@ private slots:
     void line_breaks_become_spaces();
     void stepping_renews_modified_and_order_data();
     void stepping_renews_modified_and_order();
-    void failed_commit_is_silent_and_keeps_the_stored_row();
+    void failed_write_back_keeps_the_question_and_its_text();
     void empty_state_writes_nothing();
 };
 
@@ -197,22 +197,30 @@ void QuestionWriteBack::stepping_renews_modified_and_order()
     QVERIFY(f.messages().isEmpty());
 }
 
-// A write-back that the store refuses shows nothing; the question keeps its stored values.
-void QuestionWriteBack::failed_commit_is_silent_and_keeps_the_stored_row()
+// A write-back that the store refuses is shown, and the editor stays on the question with the
+// typed text; once the fault is gone the next move stores it there.
+void QuestionWriteBack::failed_write_back_keeps_the_question_and_its_text()
 {
     EditorFixture f;
     f.addNumbered(2);
     f.open();
-    f.type("txtQuestion", "Lost edit");
+    f.type("txtQuestion", "Kept edit");
     // A key of no category: the store refuses to move the question there.
     f.tp.settings.values.insert("Counter", "999");
     f.click("cmdNext");
-    QCOMPARE(f.label(), QStringLiteral("Question 2"));
-    f.click("cmdPrevious");
-
-    QVERIFY(f.messages().isEmpty());
-    QCOMPARE(f.box("txtQuestion")->text(), QStringLiteral("Q1"));
+    QCOMPARE(f.messages().size(), 1);
+    QVERIFY2(f.messages()[0].startsWith("3201 "), qPrintable(f.messages()[0]));
+    QCOMPARE(f.tp.prompt.shown[0].icon, MessageIcon::Critical);
+    QCOMPARE(f.tp.prompt.shown[0].caption, QStringLiteral("Examora"));
+    QCOMPARE(f.label(), QStringLiteral("Question 1"));
+    QCOMPARE(f.box("txtQuestion")->text(), QStringLiteral("Kept edit"));
     QCOMPARE(f.stored("QUESTION").join(' '), QStringLiteral("Q1 Q2"));
+
+    f.tp.settings.values.insert("Counter", QString::number(f.key));
+    f.click("cmdNext");
+    QCOMPARE(f.label(), QStringLiteral("Question 2"));
+    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(f.stored("QUESTION").join(' '), QStringLiteral("Q2 Kept edit"));
 }
 
 void QuestionWriteBack::empty_state_writes_nothing()

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/records/record_model.h"
+#include "core/store/category.h"
+#include "core/store/category_repository.h"
+
+namespace examora
+{
+
+class Database;
+
+// The categories as the main window browses them, in the order they were added. A category left
+// is written back as its boxes hold it; a new one is stored with the blanks at both ends of its
+// texts removed.
+class CategoryModel : public RecordModel
+{
+public:
+    enum Column { Name, Title, Author, Course, ColumnCount };
+
+    CategoryModel(Database& store, QObject* parent = nullptr);
+
+    int columnCount(const QModelIndex& parent = {}) const override;
+    // The KEY of the held category; 0 for none.
+    int loadedKey() const { return record_.key; }
+
+protected:
+    std::vector<qint64> fetchIds() override;
+    bool readRecord(qint64 id) override;
+    void resetRecord() override;
+    QVariant value(int column) const override;
+    void setValue(int column, const QVariant& value) override;
+    qint64 insertRecord() override;
+    void updateRecord() override;
+    void removeRecord(qint64 id) override;
+
+private:
+    QString& text(int column);
+
+    CategoryRepository categories_;
+    Category record_;
+};
+
+} // namespace examora
