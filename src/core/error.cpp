@@ -24,11 +24,6 @@ Error Error::overflow()
     return Error(ErrorNumber::Overflow, QStringLiteral("Overflow"));
 }
 
-Error Error::conversion()
-{
-    return Error(ErrorNumber::DataTypeConversion, QStringLiteral("Data type conversion error."));
-}
-
 QString errorText(const Error& error)
 {
     return QString::number(error.number()) + QLatin1Char(' ') + error.description();

@@ -32,12 +32,6 @@ enum class ErrorNumber : int {
     DiskError = 3043,             // the disk failed while the store read or wrote
     StoreDiskFull = 3026,         // the disk filled up while the store wrote
     Reserved = 3000,              // any other failure of the store, described by SQLite
-    // Misuse of a record cursor, which only the cursor layer raises.
-    UpdateWithoutEdit = 3020,
-    TableNotFound = 3078,
-    FieldNotUpdatable = 3164,
-    RecordDeleted = 3167,
-    ItemNotFound = 3265,
 };
 
 // An error with its number, its description and the part of the program it came from, as the
@@ -57,7 +51,6 @@ public:
     static Error noCurrentRecord();
     static Error invalidUseOfNull();
     static Error overflow();
-    static Error conversion();
 
 private:
     ErrorNumber code_;

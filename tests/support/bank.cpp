@@ -1,8 +1,10 @@
 #include "bank.h"
 
 #include "core/startup/startup.h"
+#include "core/store/category_repository.h"
 #include "core/store/datafile.h"
-#include "core/store/recordset.h"
+#include "core/store/schema.h"
+#include "rows.h"
 
 namespace examora::test
 {
@@ -22,15 +24,7 @@ std::unique_ptr<Database> openBank(const QString& folder)
 int addCategory(Database& db, const QString& name, const QString& title, const QString& author,
                 const QString& course)
 {
-    auto rs = db.openTable("CATEGORIES");
-    rs->addNew();
-    rs->setValue("CATEGORY", name);
-    rs->setValue("TITLE", title);
-    rs->setValue("AUTHOR", author);
-    rs->setValue("COURSE", course);
-    rs->update();
-    rs->moveLast();
-    return rs->value("KEY").toInt();
+    return CategoryRepository(db).insert({0, name, title, author, course});
 }
 
 QVariantMap questionRow(const QString& text, const QString& type, const QString& answer)
@@ -58,32 +52,39 @@ QVariantMap questionRow(const QString& text, const QString& type, const QString&
 
 void addQuestion(Database& db, int key, const QVariantMap& row, const QString& table)
 {
-    auto rs = db.openTable(table);
-    rs->addNew();
-    const QStringList names = rs->columnNames();
-    if (names.contains("CAT_KEY", Qt::CaseInsensitive))
-        rs->setValue("CAT_KEY", key);
+    const TableDef* def = findTable(table);
+    QStringList columns;
+    QVariantList values;
+    if (def->indexOf(u"CAT_KEY") >= 0 && !row.contains("CAT_KEY")) {
+        columns << QStringLiteral("CAT_KEY");
+        values << (key == 0 ? QVariant() : QVariant(key));
+    }
     for (auto it = row.constBegin(); it != row.constEnd(); ++it)
-        if (names.contains(it.key(), Qt::CaseInsensitive))
-            rs->setValue(it.key(), it.value());
-    rs->update();
+        if (def->indexOf(it.key()) >= 0) {
+            columns << it.key();
+            values << it.value();
+        }
+    db.execute(QStringLiteral("INSERT INTO ") + def->name + QStringLiteral(" (") +
+                   columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                   QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                   QLatin1Char(')'),
+               values);
 }
 
 QStringList columnOf(Database& db, const QString& sql, const QString& column)
 {
-    auto rs = db.openQuery(sql);
+    Rows rows(db, sql);
     QStringList values;
-    while (!rs->eof()) {
-        const QVariant v = rs->value(column);
+    for (; !rows.eof(); rows.moveNext()) {
+        const QVariant v = rows.value(column);
         values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        rs->moveNext();
     }
     return values;
 }
 
-int countOf(Database& db, const QString& sql)
+int countOf(Database& db, const QString& sql, const QVariantList& values)
 {
-    return db.openQuery(sql)->recordCount();
+    return Rows(db, sql, values).recordCount();
 }
 
 } // namespace examora::test

@@ -33,6 +33,6 @@ void addQuestion(Database& db, int key, const QVariantMap& row,
 
 // A column of every row of a table or query, in cursor order.
 QStringList columnOf(Database& db, const QString& sql, const QString& column);
-int countOf(Database& db, const QString& sql);
+int countOf(Database& db, const QString& sql, const QVariantList& values = {});
 
 } // namespace examora::test

@@ -1,12 +1,13 @@
 // The text boxes of the record windows: line breaks as CR LF, length limits, nothing lost.
 #include "core/store/database.h"
-#include "core/store/recordset.h"
+#include "rows.h"
 #include "widgets/spell_text.h"
 #include "widgets/text_box.h"
 
 #include <QtTest>
 
 using namespace examora;
+using namespace examora::test;
 
 namespace
 {
@@ -18,7 +19,7 @@ std::pair<QString, int> storedAndReadBack(const QString& text)
     auto db = Database::create(dir.filePath("data.mdb"));
     db->execute("CREATE TABLE box (content TEXT)");
     db->execute("INSERT INTO box (content) VALUES (?)", {text});
-    auto row = db->openQuery("SELECT content, length(content) FROM box");
+    auto row = query(*db, "SELECT content, length(content) FROM box");
     return {row->value(0).toString(), row->value(1).toInt()};
 }
 

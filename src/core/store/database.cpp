@@ -5,7 +5,6 @@
 #include "core/store/schema.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -175,38 +174,6 @@ int Database::changes() const
 {
     connection_->ensureOpen();
     return sqlite3_changes(connection_->handle());
-}
-
-std::unique_ptr<Recordset> Database::openTable(const QString& table)
-{
-    connection_->ensureOpen();
-    const TableDef* def = findTable(table);
-    if (!def)
-        throw Error(ErrorNumber::TableNotFound, QStringLiteral("no such table: %1").arg(table));
-    return Recordset::keyset(connection_, def, "SELECT rowid FROM " + def->name + " ORDER BY rowid",
-                             {});
-}
-
-std::unique_ptr<Recordset> Database::openQuery(const QString& sql, const QVariantList& values)
-{
-    connection_->ensureOpen();
-    // The program's single-table queries: keep their row ids, read rows when visited.
-    static const QRegularExpression singleTable(
-        R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\s*((?:where|order\s+by)\b.*?)?\s*;?\s*$)",
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto match = singleTable.match(sql);
-    if (match.hasMatch()) {
-        if (const TableDef* def = findTable(match.captured(1))) {
-            static const QRegularExpression orderBy(R"(\border\s+by\b)",
-                                                    QRegularExpression::CaseInsensitiveOption);
-            const QString rest = match.captured(2);
-            // Rows that sort alike keep the order in which they were added.
-            const QString order = rest.contains(orderBy) ? ", rowid" : " ORDER BY rowid";
-            return Recordset::keyset(connection_, def,
-                                     "SELECT rowid FROM " + def->name + " " + rest + order, values);
-        }
-    }
-    return Recordset::snapshot(connection_, sql, values);
 }
 
 Database::Transaction::Transaction(Database& db) : db_(db)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/store/connection.h"
-#include "core/store/recordset.h"
 
 #include <QString>
 #include <QVariantList>
@@ -45,14 +44,6 @@ public:
     // statement changed.
     qint64 lastInsertId() const;
     int changes() const;
-
-    // A cursor over every row of a table, in the order the rows were added.
-    std::unique_ptr<Recordset> openTable(const QString& table);
-
-    // A cursor over the rows of a SELECT statement with values bound to its ? parameters.
-    // "SELECT * FROM <table> [WHERE ...] [ORDER BY ...]" gives an updatable cursor that reads
-    // only row ids when it opens; any other statement (a join, DISTINCT) gives a read-only one.
-    std::unique_ptr<Recordset> openQuery(const QString& sql, const QVariantList& values = {});
 
     // Groups several changes into one; rolled back unless committed. Nests.
     class Transaction

@@ -4,7 +4,6 @@
 #include "core/startup/bank_location.h"
 #include "core/startup/startup.h"
 #include "core/store/datafile.h"
-#include "core/store/recordset.h"
 #include "core/version.h"
 #include "scripted_platform.h"
 #include "windows/categories/frmMain.h"

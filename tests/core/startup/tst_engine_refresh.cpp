@@ -3,6 +3,7 @@
 #include "bank.h"
 #include "core/startup/engine_refresh.h"
 #include "core/startup/startup.h"
+#include "rows.h"
 
 #include <QFile>
 #include <QtTest>
@@ -27,7 +28,7 @@ QString firstEngine()
 
 QString storedEngine(const QString& folder)
 {
-    return openBank(folder)->openTable("script")->value("program").toString();
+    return query(*openBank(folder), "SELECT * FROM script")->value("program").toString();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "bank.h"
 #include "core/startup/startup.h"
 #include "core/store/datafile.h"
-#include "core/store/recordset.h"
+#include "rows.h"
 #include "scripted_platform.h"
 #include "windows/categories/frmMain.h"
 
@@ -90,13 +90,13 @@ private slots:
             }
             db->execute("DELETE FROM QUESTIONS WHERE rowid % 2 = 0");
             tx.commit();
-            QVERIFY(db->openQuery("PRAGMA freelist_count")->value(0).toInt() > 0);
+            QVERIFY(query(*db, "PRAGMA freelist_count")->value(0).toInt() > 0);
         }
         FrmMain w(t.platform);
         w.Form_Load();
         QCOMPARE(w.row_count(), 20);
         Database* db = w.store();
-        QCOMPARE(db->openQuery("PRAGMA freelist_count")->value(0).toInt(), 0);
+        QCOMPARE(query(*db, "PRAGMA freelist_count")->value(0).toInt(), 0);
         QCOMPARE(countOf(*db, "SELECT * FROM QUESTIONS"), 300);
         QCOMPARE(countOf(*db, "SELECT * FROM CATEGORIES"), 20);
     }

@@ -2,7 +2,6 @@
 // category and question.
 #include "bank.h"
 #include "core/startup/startup.h"
-#include "core/store/recordset.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The data file the build puts beside the program, and the tool that writes it.
 #include "bank.h"
 #include "core/store/datafile.h"
-#include "core/store/recordset.h"
 #include "core/store/schema.h"
+#include "rows.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -32,13 +32,13 @@ private slots:
         createDataFile(path, "' the engine\r\nResponse.Write \"é\"\r\n");
         auto db = Database::open(path);
         for (const TableDef& t : allTables()) {
-            auto rs = db->openTable(t.name);
+            auto rs = query(*db, "SELECT * FROM " + t.name);
             QStringList expected;
             for (const ColumnDef& c : t.columns)
                 expected << c.name;
             QCOMPARE(rs->columnNames(), expected);
         }
-        auto script = db->openTable("script");
+        auto script = query(*db, "SELECT * FROM script");
         QCOMPARE(script->recordCount(), 1);
         QCOMPARE(script->value("program").toString(),
                  QString("' the engine\r\nResponse.Write \"é\"\r\n"));
@@ -64,7 +64,7 @@ private slots:
         {
             auto db = Database::open(path);
             // Stored with CR LF line ends and no break after the last line: the page adds it.
-            QCOMPARE(db->openTable("script")->value("program").toString(),
+            QCOMPARE(query(*db, "SELECT * FROM script")->value("program").toString(),
                      QString("' engine text\r\n' second line"));
             addCategory(*db, "The teacher's own");
         }
@@ -78,7 +78,7 @@ private slots:
     {
         // A bank already in use may carry an older engine; a fresh one carries this build's.
         auto db = Database::open(QStringLiteral(EXAMORA_OUTPUT_DIR) + "/data.mdb");
-        auto script = db->openTable("script");
+        auto script = query(*db, "SELECT * FROM script");
         QCOMPARE(script->recordCount(), 1);
         QVERIFY(!script->value("program").toString().isEmpty());
     }

@@ -1,8 +1,10 @@
 // The data file's semantics that every window relies on.
 #include "bank.h"
 #include "core/error.h"
-#include "core/store/recordset.h"
-#include "core/store/value.h"
+#include "core/store/category_repository.h"
+#include "core/store/exam_repository.h"
+#include "core/store/question_repository.h"
+#include "rows.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,12 +40,9 @@ private slots:
 
     void namesMatchInAnyCase()
     {
-        auto rs = db_->openTable("categories");
-        rs->addNew();
-        rs->setValue("cATEGORY", "History");
-        rs->setValue("cOURSE", "HIS101");
-        rs->update();
-        auto back = db_->openQuery("select * from CATEGORIES where category = ?", {"History"});
+        db_->execute("insert into categories (cATEGORY, cOURSE) values (?, ?)",
+                     {"History", "HIS101"});
+        auto back = query(*db_, "select * from CATEGORIES where category = ?", {"History"});
         QCOMPARE(back->recordCount(), 1);
         QCOMPARE(back->value("course").toString(), QString("HIS101"));
         QCOMPARE(back->value("COURSE").toString(), QString("HIS101"));
@@ -73,11 +72,11 @@ private slots:
         addQuestion(*db_, a, questionRow("q1"));
         addQuestion(*db_, b, questionRow("q2"));
         QCOMPARE(countOf(*db_, "SELECT * FROM CATEGORIES WHERE CATEGORY = ?"), 0); // unbound: Null
-        auto found = db_->openQuery("SELECT * FROM CATEGORIES WHERE CATEGORY = ?", {asked});
+        auto found = query(*db_, "SELECT * FROM CATEGORIES WHERE CATEGORY = ?", {asked});
         QCOMPARE(found->recordCount(), 2);
-        auto distinct = db_->openQuery(
-            "SELECT DISTINCT CATEGORIES.CATEGORY FROM CATEGORIES INNER JOIN QUESTIONS ON "
-            "CATEGORIES.KEY = QUESTIONS.CAT_KEY");
+        auto distinct = query(
+            *db_, "SELECT DISTINCT CATEGORIES.CATEGORY FROM CATEGORIES INNER JOIN QUESTIONS ON "
+                  "CATEGORIES.KEY = QUESTIONS.CAT_KEY");
         QCOMPARE(distinct->recordCount(), 1);
     }
 
@@ -89,16 +88,22 @@ private slots:
         addQuestion(*db_, key, row);
         row["INCLUDE"] = 0;
         addQuestion(*db_, key, row);
-        auto rs = db_->openTable("QUESTIONS");
+        auto rs = query(*db_, "SELECT * FROM QUESTIONS");
         QCOMPARE(rs->value("include").toString(), QString("1"));
-        QVERIFY(equalsText(rs->value("CHECK_B"), "1"));
-        QVERIFY(!equalsText(rs->value("CHECK_A"), "1"));
+        QCOMPARE(rs->value("CHECK_B").toString(), QString("1"));
+        QCOMPARE(rs->value("CHECK_A").toString(), QString("0"));
+        // The question values read the mark and the flags as the program keeps them.
+        const std::vector<Question> read = QuestionRepository(*db_).inCategory(key);
+        QCOMPARE(read[0].include, true);
+        QCOMPARE(read[1].include, false);
+        QVERIFY(read[0].isCorrect(1) && !read[0].isCorrect(0));
         QCOMPARE(countOf(*db_, "select * from questions where include = '1'"), 1);
         QCOMPARE(countOf(*db_, "select * from questions where check_b = '1'"), 2);
         db_->execute("update questions set include = 0 where cat_key = ?", {key});
         QCOMPARE(countOf(*db_, "select * from questions where include = '1'"), 0);
         QCOMPARE(columnOf(*db_, "select * from questions", "INCLUDE"), QStringList({"0", "0"}));
         QCOMPARE(rs->value("opttfalse").typeId(), QMetaType::Bool);
+        QCOMPARE(QuestionRepository(*db_).countIncluded(), 0);
     }
 
     void modifiedOrder()
@@ -119,56 +124,30 @@ private slots:
                               " ORDER BY MODIFIED",
                           "QUESTION"),
                  QStringList({"never", "tie 1", "tie 2", "later ms"}));
-        auto rs = db_->openQuery("SELECT * FROM QUESTIONS ORDER BY MODIFIED");
+        auto rs = query(*db_, "SELECT * FROM QUESTIONS ORDER BY MODIFIED");
         rs->moveLast();
         QCOMPARE(rs->value("MODIFIED").toDateTime(), t.addMSecs(1));
-    }
-
-    void cursorKeepsItsOrderAndAppendsNewRows()
-    {
-        const int key = addCategory(*db_, "C");
-        for (int i = 0; i < 3; ++i) {
-            QVariantMap row = questionRow(QString::number(i));
-            row["MODIFIED"] = QDateTime(QDate(2026, 1, 1), QTime(i, 0));
-            addQuestion(*db_, key, row);
-        }
-        auto rs =
-            db_->openQuery("select * from questions where cat_key = ? ORDER BY MODIFIED", {key});
-        QCOMPARE(rs->recordCount(), 3);
-        // Renewing the first row's time does not move it while the cursor is open.
-        rs->edit();
-        rs->setValue("MODIFIED", QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
-        rs->update();
-        rs->addNew();
-        rs->setValue("QUESTION", "new");
-        rs->setValue("CAT_KEY", key);
-        rs->update();
-        QCOMPARE(rs->recordCount(), 4);
-        QStringList seen;
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-            seen << rs->value("QUESTION").toString();
-        QCOMPARE(seen, QStringList({"0", "1", "2", "new"}));
-        QCOMPARE(columnOf(*db_,
-                          "select * from questions where cat_key = " + QString::number(key) +
-                              " ORDER BY MODIFIED",
-                          "QUESTION"),
-                 QStringList({"new", "1", "2", "0"}));
+        // The editor's order is the same, and the question values keep the milliseconds.
+        QuestionRepository questions(*db_);
+        const std::vector<Question> ordered = questions.inCategory(key);
+        QStringList texts;
+        for (const Question& q : ordered)
+            texts << *q.question;
+        QCOMPARE(texts, QStringList({"never", "tie 1", "tie 2", "later ms"}));
+        QVERIFY(!ordered[0].modified);
+        QCOMPARE(*ordered[3].modified, t.addMSecs(1));
+        QCOMPARE(questions.idsInCategory(key).size(), size_t(4));
     }
 
     void errorNumbers_data()
     {
         QTest::addColumn<int>("expected");
         QTest::addColumn<QString>("what");
-        QTest::newRow("read empty cursor") << 3021 << "read-empty";
-        QTest::newRow("move past end") << 3021 << "move-past";
-        QTest::newRow("read after delete") << 3021 << "read-deleted";
-        QTest::newRow("edit without row") << 3021 << "edit-empty";
-        QTest::newRow("null into a text box") << 94 << "null-text";
         QTest::newRow("text into a flag") << 3421 << "text-flag";
         QTest::newRow("empty text into the key") << 3421 << "empty-key";
         QTest::newRow("overlong category") << 3163 << "too-long";
-        QTest::newRow("write a join") << 3027 << "join-write";
-        QTest::newRow("unknown column") << 3265 << "no-column";
+        QTest::newRow("question of no category") << 3201 << "no-category";
+        QTest::newRow("closed store") << 3420 << "closed";
     }
     void errorNumbers()
     {
@@ -176,58 +155,26 @@ private slots:
         QFETCH(QString, what);
         const int key = addCategory(*db_, "C");
         addQuestion(*db_, key, questionRow("q"));
-        db_->execute("UPDATE CATEGORIES SET AUTHOR = NULL");
-        auto empty = db_->openTable("TMP");
-        auto questions = db_->openTable("QUESTIONS");
-        auto categories = db_->openTable("CATEGORIES");
         const QMap<QString, std::function<void()>> cases{
-            {"read-empty", [&] { empty->value("QUESTION"); }},
-            {"move-past", [&] { empty->moveLast(); }},
-            {"read-deleted",
-             [&] {
-                 questions->remove();
-                 questions->value(0);
-             }},
-            {"edit-empty", [&] { empty->edit(); }},
-            {"null-text", [&] { textOf(categories->value("AUTHOR")); }},
-            {"text-flag",
-             [&] {
-                 questions->edit();
-                 questions->setValue("CHECK_A", "abc");
-             }},
-            {"empty-key",
-             [&] {
-                 questions->addNew();
-                 questions->setValue("CAT_KEY", "");
-             }},
+            {"text-flag", [&] { db_->execute("UPDATE QUESTIONS SET CHECK_A = 'abc'"); }},
+            {"empty-key", [&] { db_->execute("UPDATE QUESTIONS SET CAT_KEY = ''"); }},
             {"too-long",
              [&] {
-                 categories->edit();
-                 categories->setValue("CATEGORY", QString(101, 'x'));
+                 CategoryRepository(*db_).insert({0, QString(101, 'x'), {}, {}, {}});
              }},
-            {"join-write",
+            {"no-category",
              [&] {
-                 db_->openQuery("SELECT * FROM CATEGORIES INNER JOIN QUESTIONS ON CATEGORIES.KEY = "
-                                "QUESTIONS.CAT_KEY")
-                     ->edit();
+                 Question q;
+                 q.categoryKey = key + 1;
+                 QuestionRepository(*db_).insert(q);
              }},
-            {"no-column", [&] { questions->value("NOPE"); }},
+            {"closed",
+             [&] {
+                 db_->close();
+                 CategoryRepository(*db_).all();
+             }},
         };
         QCOMPARE(errorOf(cases.value(what)), expected);
-    }
-
-    void deleteAfterwardsMovesOn()
-    {
-        const int key = addCategory(*db_, "C");
-        for (const char* t : {"a", "b", "c"})
-            addQuestion(*db_, key, questionRow(t));
-        auto rs = db_->openTable("QUESTIONS");
-        rs->moveNext();
-        rs->remove();
-        QVERIFY(!rs->hasCurrent());
-        rs->moveNext();
-        QCOMPARE(rs->value("QUESTION").toString(), QString("c"));
-        QCOMPARE(rs->recordCount(), 2);
     }
 
     void deletingACategoryDeletesItsQuestions()
@@ -237,9 +184,7 @@ private slots:
         addQuestion(*db_, keep, questionRow("k"));
         addQuestion(*db_, drop, questionRow("d1"));
         addQuestion(*db_, drop, questionRow("d2"));
-        auto rs = db_->openTable("CATEGORIES");
-        rs->moveLast();
-        rs->remove();
+        CategoryRepository(*db_).remove(drop);
         QCOMPARE(countOf(*db_, "select * from questions where cat_key = " + QString::number(drop)),
                  0);
         QCOMPARE(columnOf(*db_, "SELECT * FROM QUESTIONS", "QUESTION"), QStringList{"k"});
@@ -251,26 +196,32 @@ private slots:
         const int key = addCategory(*db_, "Big");
         QCOMPARE(key, 40001);
         Database::Transaction tx(*db_);
-        auto rs = db_->openTable("QUESTIONS");
+        QuestionRepository questions(*db_);
         for (int i = 0; i < 40000; ++i) {
-            rs->addNew();
-            rs->setValue("CAT_KEY", key);
-            rs->setValue("QUESTION", QString::number(i));
-            rs->update();
+            Question q;
+            q.categoryKey = key;
+            q.question = QString::number(i);
+            questions.insert(q);
         }
         tx.commit();
-        auto cursor = db_->openQuery("select * from questions where cat_key = ?", {key});
-        QCOMPARE(cursor->recordCount(), 40000);
-        cursor->moveLast();
-        QCOMPARE(cursor->value("CAT_KEY").toInt(), 40001);
+        const std::vector<qint64> ids = questions.idsInCategory(key);
+        QCOMPARE(ids.size(), size_t(40000));
+        QCOMPARE(questions.find(ids.back())->categoryKey, 40001);
+        QCOMPARE(*questions.find(ids.back())->question, QString("39999"));
     }
 
-    void readByPosition()
+    // OUT_BIN begins with QUESTION and ANSWER, and the exam reads back in the order added.
+    void theExamsTable()
     {
         addQuestion(*db_, 0, questionRow("first", "TF", "B"), "OUT_BIN");
-        auto rs = db_->openTable("out_bin");
+        addQuestion(*db_, 0, questionRow("second", "MC", "A"), "OUT_BIN");
+        auto rs = query(*db_, "SELECT * FROM out_bin");
         QCOMPARE(rs->value(0).toString(), QString("first"));
         QCOMPARE(rs->value(1).toString(), QString("B"));
+        const std::vector<Question> exam = ExamRepository(*db_).questions();
+        QCOMPARE(exam.size(), size_t(2));
+        QCOMPARE(*exam[1].question, QString("second"));
+        QCOMPARE(exam[0].checks[1], 1);
     }
 
     void transactionRollsBack()

@@ -1,6 +1,7 @@
 // Text equality and DISTINCT in statements ignore letter case beyond ASCII too.
 #include "bank.h"
 #include "core/store/database.h"
+#include "rows.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,7 +36,7 @@ private slots:
         makeDataFile(dir.path());
         auto db = openBank(dir.path());
         addCategory(*db, stored);
-        auto bound = db->openQuery("SELECT CATEGORY FROM CATEGORIES WHERE CATEGORY = ?", {asked});
+        auto bound = query(*db, "SELECT CATEGORY FROM CATEGORIES WHERE CATEGORY = ?", {asked});
         QCOMPARE(bound->recordCount(), found);
     }
 

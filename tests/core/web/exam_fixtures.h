@@ -4,7 +4,6 @@
 
 #include "bank.h"
 #include "core/store/question.h"
-#include "core/store/recordset.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -13,20 +12,13 @@
 namespace examora::test
 {
 
-// Adds the rows to OUT_BIN in the order given, through one cursor so that large exams are
-// quick to build; columns mapped to a null QVariant are left without a value.
+// Adds the rows to OUT_BIN in the order given, in one transaction so that large exams are quick
+// to build; columns mapped to a null QVariant are left without a value.
 inline void fillOutBin(Database& db, const QList<QVariantMap>& rows)
 {
     Database::Transaction t(db);
-    auto out = db.openTable(QStringLiteral("OUT_BIN"));
-    const QStringList names = out->columnNames();
-    for (const QVariantMap& row : rows) {
-        out->addNew();
-        for (auto it = row.constBegin(); it != row.constEnd(); ++it)
-            if (names.contains(it.key(), Qt::CaseInsensitive))
-                out->setValue(it.key(), it.value());
-        out->update();
-    }
+    for (const QVariantMap& row : rows)
+        addQuestion(db, 0, row, QStringLiteral("OUT_BIN"));
     t.commit();
 }
 

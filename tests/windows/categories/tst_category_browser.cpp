@@ -1,5 +1,4 @@
 // Stepping through the categories of the main window, and the write-back on leaving one.
-#include "core/store/recordset.h"
 #include "main_window_fixture.h"
 
 #include <QtTest>

@@ -1,5 +1,4 @@
 // Adding, saving, cancelling and deleting categories in the main window.
-#include "core/store/recordset.h"
 #include "main_window_fixture.h"
 
 #include <QtTest>

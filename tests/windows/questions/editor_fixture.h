@@ -4,6 +4,7 @@
 // opened on it, with the controls found by their names as a teacher sees them.
 
 #include "bank.h"
+#include "rows.h"
 #include "scripted_platform.h"
 
 #include "widgets/spell_text.h"

@@ -5,7 +5,6 @@
 #include "modal.h"
 #include "scripted_platform.h"
 
-#include "core/store/recordset.h"
 #include "widgets/spell_text.h"
 #include "windows/categories/frmMain.h"
 

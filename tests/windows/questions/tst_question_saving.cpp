@@ -221,7 +221,7 @@ void QuestionSaving::saved_question()
     f.click("cmdSave");
 
     QVERIFY(f.messages().isEmpty());
-    auto rs = f.db->openQuery("select * from questions where question = 'Which are mammals?'");
+    auto rs = query(*f.db, "select * from questions where question = 'Which are mammals?'");
     QCOMPARE(rs->recordCount(), 1);
     QCOMPARE(rs->value("ANSWER").toString(), answer);
     QCOMPARE(rs->value("QUESTION_TYPE").toString(), typeCode);
@@ -279,7 +279,7 @@ void QuestionSaving::true_false_prefill()
         f.type("txtQuestion", "The sun is a star.");
         f.tick("chkRA");
         f.click("cmdSave");
-        auto rs = f.db->openQuery("select * from questions where question = 'The sun is a star.'");
+        auto rs = query(*f.db, "select * from questions where question = 'The sun is a star.'");
         QCOMPARE(rs->value("RESPONSEA").toString(), QStringLiteral("True"));
         QCOMPARE(rs->value("RESPONSEB").toString(), QStringLiteral("False"));
         QCOMPARE(rs->value("RESPONSEC").toString(), QString());

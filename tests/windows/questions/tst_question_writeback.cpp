@@ -42,8 +42,7 @@ void QuestionWriteBack::every_way_of_leaving_writes_back()
     f.tick("chkInclude"); // stored 1, now unticked
     f.click(leave.toLatin1().constData());
 
-    auto rs =
-        f.db->openQuery(QStringLiteral("select * from questions where question = 'Q1, edited'"));
+    auto rs = query(*f.db, QStringLiteral("select * from questions where question = 'Q1, edited'"));
     QCOMPARE(rs->recordCount(), 1);
     QCOMPARE(rs->value("RESPONSEE").toString(), QStringLiteral("Five"));
     QCOMPARE(rs->value("EXPLANATION").toString(), QStringLiteral("Why"));
