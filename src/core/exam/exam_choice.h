@@ -18,6 +18,8 @@ struct ExamChoice {
     bool useSelected = false;
     QString selectedCategory;
     bool shuffle = false; // the marked questions in random order
+
+    friend bool operator==(const ExamChoice&, const ExamChoice&) = default;
 };
 
 } // namespace examora

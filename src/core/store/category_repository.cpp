@@ -18,6 +18,19 @@ Category rowOf(const Statement& row)
             orEmpty(row.text(4))};
 }
 
+QStringList namesOf(Statement rows)
+{
+    QStringList names;
+    while (rows.step())
+        if (const QString name = orEmpty(rows.text(0)); !name.isEmpty())
+            names << name;
+    return names;
+}
+
+const QString kNamesWithQuestions =
+    QStringLiteral("SELECT DISTINCT CATEGORIES.CATEGORY FROM CATEGORIES INNER JOIN QUESTIONS ON "
+                   "CATEGORIES.KEY = QUESTIONS.CAT_KEY");
+
 void bindTexts(Statement& statement, const Category& c)
 {
     statement.bindText(1, c.category);
@@ -53,6 +66,17 @@ std::optional<Category> CategoryRepository::find(int key)
     if (!row.step())
         return std::nullopt;
     return rowOf(row);
+}
+
+QStringList CategoryRepository::namesWithQuestions()
+{
+    return namesOf(store_.prepare(kNamesWithQuestions));
+}
+
+QStringList CategoryRepository::namesWithMarkedQuestions()
+{
+    return namesOf(
+        store_.prepare(kNamesWithQuestions + QStringLiteral(" WHERE QUESTIONS.INCLUDE = '1'")));
 }
 
 int CategoryRepository::insert(const Category& category)

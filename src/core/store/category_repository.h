@@ -2,6 +2,7 @@
 
 #include "core/store/category.h"
 
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,12 @@ public:
     std::vector<int> keys();
     std::vector<Category> all();
     std::optional<Category> find(int key);
+
+    // The names of the categories that hold at least one question, or at least one question
+    // marked for exams: each name once (letter case ignored), in the order the store returns
+    // them. A category without a name is left out: it cannot be picked by its name.
+    QStringList namesWithQuestions();
+    QStringList namesWithMarkedQuestions();
 
     // Adds the category (its key is ignored) and returns the key the store gave it.
     int insert(const Category& category);

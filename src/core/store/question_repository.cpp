@@ -37,6 +37,10 @@ int countOf(Statement statement)
     return statement.step() ? int(statement.integer(0)) : 0;
 }
 
+const QString kCountInCategories =
+    QStringLiteral("SELECT count(*) FROM CATEGORIES INNER JOIN QUESTIONS ON CATEGORIES.KEY = "
+                   "QUESTIONS.CAT_KEY");
+
 } // namespace
 
 std::vector<qint64> QuestionRepository::idsInCategory(int categoryKey)
@@ -128,6 +132,19 @@ void QuestionRepository::unselectAll(int categoryKey)
 bool QuestionRepository::isEmpty()
 {
     return !store_.prepare(QStringLiteral("SELECT 1 FROM QUESTIONS LIMIT 1")).step();
+}
+
+int QuestionRepository::countInCategories()
+{
+    return countOf(store_.prepare(kCountInCategories));
+}
+
+int QuestionRepository::countInCategoriesNamed(const QString& name)
+{
+    auto statement =
+        store_.prepare(kCountInCategories + QStringLiteral(" WHERE CATEGORIES.CATEGORY = ?"));
+    statement.bindText(1, name);
+    return countOf(std::move(statement));
 }
 
 } // namespace examora

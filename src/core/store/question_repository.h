@@ -39,6 +39,10 @@ public:
     void unselectAll(int categoryKey);
     // True when the data file holds no question at all.
     bool isEmpty();
+    // How many questions belong to a category: to any, or to the categories of one name
+    // (letter case ignored; categories that share the name count together).
+    int countInCategories();
+    int countInCategoriesNamed(const QString& name);
 
 private:
     Database& store_;
