@@ -145,16 +145,21 @@ async function gradeOfTicks(page, correct) {
   return missed ? `You Missed Question(s) ${missed} ` : congratulations;
 }
 
-test('after leaving the page and coming back with Back, the ticks shown are graded', async () => {
-  const { page, alerts } = await open('quiz.htm');
-  await answer(page, allCorrect);
+// Follows a link to another page and comes back with Back, to a document loaded afresh (not one
+// kept whole in a cache), into which the browser may put back the controls' state.
+async function leaveAndComeBack(page) {
   await page.evaluate(() => { window.examoraLeft = true; });
   await page.goto(pathToFileURL(path.join(pages, 'unicode.htm')).href);
   await page.goBack();
-  // a document loaded afresh by Back, not the one kept whole in a cache
   assert.equal(await page.evaluate(() => performance.getEntriesByType('navigation')[0].type),
     'back_forward');
   assert.equal(await page.evaluate(() => typeof window.examoraLeft), 'undefined');
+}
+
+test('after leaving the page and coming back with Back, the ticks shown are graded', async () => {
+  const { page, alerts } = await open('quiz.htm');
+  await answer(page, allCorrect);
+  await leaveAndComeBack(page);
   assert.equal(await grade(page, alerts), await gradeOfTicks(page, allCorrect));
 
   // answering on the page after Back is graded as shown too
@@ -173,6 +178,11 @@ test('a multiple answer question with nothing correct is right when nothing is t
   await option(page, 1, 'B').click();
   assert.equal(await ticked(page, 1), '');
   assert.equal(await grade(page, alerts), congratulations);
+
+  // ticked, left and come back to: graded as shown
+  await option(page, 1, 'D').click();
+  await leaveAndComeBack(page);
+  assert.equal(await grade(page, alerts), await gradeOfTicks(page, { 1: '' }));
   await page.close();
 });
 
