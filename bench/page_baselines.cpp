@@ -153,7 +153,9 @@ std::string composePracticePage(sqlite3* db, const std::string& title,
             "+ incorrect + \" \"\r\nwindow.status = \"You Missed Question(s) \" + incorrect + \" "
             "\"\r\nalert(grade)}\r\n}\r\nfunction clearzz() {\r\nwindow.status=\" \"\r\n";
     page += clearing;
-    page += "}\r\n</script>\r\n<p>" + instructions + "</p>\r\n<hr><br><form name=\"form\">\r\n";
+    page += "}\r\n</script>\r\n<p>" + instructions +
+            "</p>\r\n<hr><br><form name=\"form\" "
+            "autocomplete=\"off\">\r\n";
     page += questions;
     page += "<hr>\r\n<input type=\"button\" name=\"submit\" value=\"Grade "
             "Examination\"onclick=scoretest(this.form)>\r\n<input type=\"reset\" name=\"reset\" "
@@ -168,7 +170,7 @@ namespace
 {
 
 // A value between the quotes of a VBScript line: line breaks become blanks, quotes are doubled,
-// blanks at both ends go, and "%>" cannot end the script block.
+// blanks at both ends go, "%>" cannot end the script block and a NUL is joined in as Chr(0).
 void appendEscaped(std::string& out, std::string_view text)
 {
     const auto blankAt = [&](size_t i) {
@@ -185,6 +187,8 @@ void appendEscaped(std::string& out, std::string_view text)
             out += ' ';
         else if (c == '"')
             out += "\"\"";
+        else if (c == '\0')
+            out += "\" & Chr(0) & \"";
         else if (c == '%' && i + 1 < last && text[i + 1] == '>') {
             out += "%\" & \">";
             ++i;
@@ -212,8 +216,6 @@ std::string composeServerPage(sqlite3* db, const ServerHead& head)
         put(questions, "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n'xxxxxxxxxxxx Question ", number,
             "\r\n\r\n");
         for (int i = 0; i < 9; ++i) {
-            if (row.null(columns[i]))
-                throw std::runtime_error("a value without a value");
             put(questions, arrays[i], "(", index, ") = \"");
             appendEscaped(questions, row.text(columns[i]));
             put(questions, "\"\r\n");
@@ -224,7 +226,7 @@ std::string composeServerPage(sqlite3* db, const ServerHead& head)
     sqlite3_finalize(s);
 
     const std::string count = std::to_string(n);
-    std::string page = "\xEF\xBB\xBF<%@ Language=VBScript%>\r\n<%\r\n"
+    std::string page = "\xEF\xBB\xBF<%@ Language=VBScript CODEPAGE=65001%>\r\n<%\r\n"
                        "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n'xxxxxxxxxxxxxx "
                        "Declarations\r\n\r\n";
     for (const char* array : {"question", "responsea", "responseb", "responsec", "responsed",

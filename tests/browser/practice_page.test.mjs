@@ -20,8 +20,10 @@ before(async () => {
   pages = fs.mkdtempSync(path.join(os.tmpdir(), 'examora-pages-'));
   execFileSync(maker, [pages], { stdio: 'inherit' });
   const executablePath = execSync('command -v chromium', { shell: '/bin/sh' }).toString().trim();
+  // Without the back-forward cache, Back loads the page afresh and the browser puts back the
+  // ticks it remembers: the case where the page's script starts again and the controls do not.
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
+    '--disable-component-update', '--disable-sync', '--disable-back-forward-cache'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   profile = fs.mkdtempSync(path.join(os.tmpdir(), 'examora-chromium-'));
   browser = await chromium.launchPersistentContext(profile, { executablePath, headless: true, args });
@@ -121,6 +123,66 @@ test('Reset clears the form and every variable', async () => {
     status: window.status,
   })), { chosen: ['N', 'N', 'N', 'N'], boxes: ['', '', '', '', ''], status: ' ' });
   assert.equal(await grade(page, alerts), 'You Missed Question(s) 1, 2, 3, 4,  ');
+  await page.close();
+});
+
+// The letters ticked for question n, in order A to E, as the page shows them.
+async function ticked(page, n) {
+  let letters = '';
+  for (const letter of 'ABCDE') {
+    const control = option(page, n, letter);
+    if (await control.count() && await control.isChecked()) letters += letter;
+  }
+  return letters;
+}
+
+// The alert that grading the controls as they stand must give.
+async function gradeOfTicks(page, correct) {
+  let missed = '';
+  for (const [n, letters] of Object.entries(correct)) {
+    if (await ticked(page, n) !== letters) missed += `${n}, `;
+  }
+  return missed ? `You Missed Question(s) ${missed} ` : congratulations;
+}
+
+// Follows a link to another page and comes back with Back, to a document loaded afresh (not one
+// kept whole in a cache), into which the browser may put back the controls' state.
+async function leaveAndComeBack(page) {
+  await page.evaluate(() => { window.examoraLeft = true; });
+  await page.goto(pathToFileURL(path.join(pages, 'unicode.htm')).href);
+  await page.goBack();
+  assert.equal(await page.evaluate(() => performance.getEntriesByType('navigation')[0].type),
+    'back_forward');
+  assert.equal(await page.evaluate(() => typeof window.examoraLeft), 'undefined');
+}
+
+test('after leaving the page and coming back with Back, the ticks shown are graded', async () => {
+  const { page, alerts } = await open('quiz.htm');
+  await answer(page, allCorrect);
+  await leaveAndComeBack(page);
+  assert.equal(await grade(page, alerts), await gradeOfTicks(page, allCorrect));
+
+  // answering on the page after Back is graded as shown too
+  await option(page, 1, 'B').click();
+  await option(page, 2, 'B').click();
+  await option(page, 3, 'C').click();
+  assert.equal(await grade(page, alerts), await gradeOfTicks(page, allCorrect));
+  await page.close();
+});
+
+test('a multiple answer question with nothing correct is right when nothing is ticked', async () => {
+  const { page, alerts } = await open('none.htm');
+  assert.equal(await grade(page, alerts), congratulations);
+  await option(page, 1, 'B').click();
+  assert.equal(await grade(page, alerts), 'You Missed Question(s) 1,  ');
+  await option(page, 1, 'B').click();
+  assert.equal(await ticked(page, 1), '');
+  assert.equal(await grade(page, alerts), congratulations);
+
+  // ticked, left and come back to: graded as shown
+  await option(page, 1, 'D').click();
+  await leaveAndComeBack(page);
+  assert.equal(await grade(page, alerts), await gradeOfTicks(page, { 1: '' }));
   await page.close();
 });
 

@@ -38,6 +38,9 @@ template <typename Emit> void escapeRuns(QStringView text, bool trim, Emit&& sin
             replacement = QLatin1StringView(" ");
         else if (c == QLatin1Char('"'))
             replacement = QLatin1StringView("\"\"");
+        else if (c.isNull())
+            // A raw NUL stops the script from compiling; joined in, it stays in the value.
+            replacement = QLatin1StringView("\" & Chr(0) & \"");
         else if (c == QLatin1Char('%') && i + 1 < last && text[i + 1] == QLatin1Char('>'))
             // ASP ends a script block at the first "%>", even inside a VBScript string.
             replacement = QLatin1StringView("%\" & \">");

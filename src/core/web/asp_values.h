@@ -12,7 +12,8 @@ class RandomSource;
 
 // A text placed between double quotes on a line of a server page's head: each line feed and
 // then each carriage return becomes a blank, each double quote is doubled, blanks at both ends
-// go. "%>" is written as %" & "> so that it cannot end the page's script block early.
+// go. "%>" is written as %" & "> so that it cannot end the page's script block early, and a NUL
+// character as " & Chr(0) & " so that the script's text holds none.
 QString aspEscaped(const QString& text);
 // The same, written straight into a page.
 void writeAspEscaped(PageLines& out, QStringView text);

@@ -3,23 +3,49 @@
 #include "core/error.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace examora
 {
 
-void open_page_file(QFile& file)
+namespace
 {
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return;
+
+Error fileAccessError()
+{
+    return Error(ErrorNumber::FileAccess, QStringLiteral("Path/File access error"));
+}
+
+} // namespace
+
+void open_page_file(QSaveFile& file)
+{
     const QFileInfo info(file.fileName());
     if (!info.isDir() && !info.absoluteDir().exists())
         throw Error(ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
-    if (!info.isDir() &&
-        (info.exists() ? !info.isWritable() : !QFileInfo(info.absolutePath()).isWritable()))
+    // Only a plain file is replaced: the finished page is renamed over it.
+    if (info.exists() && !info.isFile())
+        throw fileAccessError();
+    // Without the fallback a folder that cannot be written is refused rather than the page
+    // being written straight into the old file.
+    file.setDirectWriteFallback(false);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    if ((info.exists() && !info.isWritable()) || !QFileInfo(info.absolutePath()).isWritable())
         throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied"));
-    throw Error(ErrorNumber::FileAccess, QStringLiteral("Path/File access error"));
+    throw fileAccessError();
+}
+
+void commit_page_file(QSaveFile& file)
+{
+    if (file.commit())
+        return;
+    if (file.error() == QFileDevice::ResourceError)
+        throw Error(ErrorNumber::DiskFull, QStringLiteral("Disk full"));
+    if (file.error() == QFileDevice::RenameError)
+        throw fileAccessError();
+    throw Error(ErrorNumber::DeviceError, QStringLiteral("Device I/O error"));
 }
 
 } // namespace examora

@@ -6,7 +6,7 @@
 #include "core/web/practice_page.h"
 #include "platform/clock.h"
 
-#include <QFile>
+#include <QSaveFile>
 
 namespace examora
 {
@@ -14,10 +14,11 @@ namespace examora
 std::optional<Error> save_practice_page(Database& store, const QString& path, const QString& title,
                                         const QString& instructions)
 {
-    QFile file(path);
+    QSaveFile file(path);
     try {
         open_page_file(file);
         write_practice_page(file, ExamRepository(store).questions(), title, instructions);
+        commit_page_file(file);
     } catch (const Error& error) {
         return error;
     }
@@ -32,12 +33,11 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
         const std::vector<Question> exam = ExamRepository(store).questions();
         if (exam.empty())
             throw Error::noCurrentRecord();
-        if (exam.size() > 32767) // the question count is a 16-bit integer
-            throw Error::overflow();
         const std::optional<Text> engine = ScriptRepository(store).program();
-        QFile file(path);
+        QSaveFile file(path);
         open_page_file(file);
         write_server_page(file, exam, options, {fileTitle, clock.now(), random}, engine);
+        commit_page_file(file);
     } catch (const Error& error) {
         return error;
     }

@@ -15,15 +15,17 @@ class RandomSource;
 
 // The two page generators' work on the file the author chose: each reads the exam in OUT_BIN
 // once, writes the page at `path` (created, or replaced without a question) and reports the
-// error that stopped it, if any. They show nothing: the windows tell the author.
+// error that stopped it, if any. They show nothing: the windows tell the author. The page takes
+// the file's name only once it is complete: after any failure there is no file at `path`, or
+// the one that was there is left as it was.
 
-// The practice quiz page. The file is opened before the exam is read, so an empty exam (3021)
-// leaves an empty file.
+// The practice quiz page. The file is opened before the exam is read, so a file that cannot be
+// written is reported even for an empty exam (3021).
 std::optional<Error> save_practice_page(Database& store, const QString& path, const QString& title,
                                         const QString& instructions);
 
 // The server exam page, with `fileTitle` (the file's name without its folder) in its head. An
-// empty exam (3021) is found before the file is opened, so no file is written then.
+// empty exam (3021) is found before the file is opened.
 std::optional<Error> save_server_page(Database& store, const QString& path,
                                       const QString& fileTitle, const ServerExamOptions& options,
                                       Clock& clock, RandomSource& random);

@@ -14,8 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 
-// The question counter is a 16-bit integer.
-constexpr int kLastQuestionNumber = 32767;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 const QLatin1StringView kLetter[5] = {"A"_L1, "B"_L1, "C"_L1, "D"_L1, "E"_L1};
@@ -60,7 +58,7 @@ bool isBlankText(const Text& text)
 // One question as the six passes see it: its number, its names and its kind.
 struct Entry {
     const Question& q;
-    int number;
+    qint64 number;
     ElementNames names;
     Kind kind;
 };
@@ -69,7 +67,7 @@ std::vector<Entry> entriesOf(const std::vector<Question>& exam)
 {
     std::vector<Entry> entries;
     entries.reserve(exam.size());
-    int counter = 0;
+    qint64 counter = 0;
     for (const Question& q : exam) {
         ++counter;
         Entry e{q, counter, {}, kindOf(q)};
@@ -105,8 +103,6 @@ void writeChoiceResets(PageLines& out, const ElementNames& n)
 void writeDeclarations(PageLines& out, const std::vector<Entry>& entries)
 {
     for (const Entry& e : entries) {
-        if (e.number > kLastQuestionNumber) // the first pass is the first to reach it
-            throw Error::overflow();
         out << e.names.answer << "=\""_L1 << orEmpty(e.q.answer) << "\""_L1 << crlf;
         out << e.names.aa << "=\"N\""_L1 << crlf;
         if (e.kind == Kind::MultipleAnswer)
@@ -164,7 +160,9 @@ void writeInstructions(PageLines& out, const QString& instructions)
             << crlf;
     else
         out << "<p>"_L1 << instructions << "</p>"_L1 << crlf;
-    out << "<hr><br><form name=\"form\">"_L1 << crlf;
+    // The browser puts back no ticks when the student returns to the page with Back: the script
+    // starts afresh then, and grading ticks it does not know of would call them all missed.
+    out << "<hr><br><form name=\"form\" autocomplete=\"off\">"_L1 << crlf;
 }
 
 void writeQuestions(PageLines& out, const std::vector<Entry>& entries)

@@ -33,14 +33,15 @@ const ElementName& ElementNames::choice(int response) const
     }
 }
 
-void reset_html(ElementNames& names, int counter)
+void reset_html(ElementNames& names, qint64 counter)
 {
     // No upper limit: questions past 100 sharing the names of question 100 would be graded,
     // chosen and linked as one.
     if (counter < 1)
         return;
-    char buffer[16];
-    const int length = std::snprintf(buffer, sizeof buffer, "%d", counter);
+    char buffer[24];
+    const int length =
+        std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(counter));
     const QLatin1StringView n(buffer, length);
     using namespace Qt::Literals::StringLiterals;
     names.answer.set("answer"_L1, n);

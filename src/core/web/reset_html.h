@@ -42,6 +42,6 @@ struct ElementNames {
 
 // Sets the names of question `counter`. Every question number from 1 up gets names of its own;
 // a counter below 1 assigns nothing, so the names already held stay in force.
-void reset_html(ElementNames& names, int counter);
+void reset_html(ElementNames& names, qint64 counter);
 
 } // namespace examora

@@ -26,7 +26,8 @@ void writeHead(PageLines& page, const ServerExamOptions& options, const ServerPa
                qsizetype count)
 {
     const QString n = QString::number(count);
-    page.line(QStringLiteral("<%@ Language=VBScript%>"));
+    // The page's own text is UTF-8: the server must read it so, whatever its code page.
+    page.line(QStringLiteral("<%@ Language=VBScript CODEPAGE=65001%>"));
     page.line(QStringLiteral("<%"));
     page.line(QLatin1Char('\'') + QString(35, QLatin1Char('x')));
     page.line(QStringLiteral("'xxxxxxxxxxxxxx Declarations"));
@@ -69,11 +70,10 @@ void writeHead(PageLines& page, const ServerExamOptions& options, const ServerPa
 void writeQuestion(PageLines& page, const Question& q, qsizetype i)
 {
     using namespace Qt::Literals::StringLiterals;
+    // A value without a value is an empty string, as on the practice page.
     const auto assign = [&](QLatin1StringView array, const Text& value) {
-        if (!value)
-            throw Error::invalidUseOfNull();
         page << array << "("_L1 << qint64(i) << ") = \""_L1;
-        writeAspEscaped(page, *value);
+        writeAspEscaped(page, orEmpty(value));
         page << "\""_L1 << crlf;
     };
     page << "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"_L1 << crlf;

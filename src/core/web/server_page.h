@@ -34,9 +34,9 @@ struct ServerPageContext {
 };
 
 // Writes the exam as an Active Server Page: the head of variables, then the engine text of
-// `script`. Throws the program's error; what was written before a failure stays on the device:
-// a question value without a value throws 94 at its line, an engine that is missing (no row)
-// 3021 after the questions.
+// `script`. A question value without a value is written as an empty string. Throws the
+// program's error; what was written before a failure stays on the device: an engine that is
+// missing (no row) throws 3021 after the questions, an engine without a value 94.
 void write_server_page(QIODevice& out, const std::vector<Question>& exam,
                        const ServerExamOptions& options, const ServerPageContext& context,
                        const std::optional<Text>& engine);

@@ -13,8 +13,8 @@ inline const QString kPracticePageFilter = QStringLiteral("HTML Files (*.htm)|*.
 
 // The practice quiz generator of the exam generator wizard: asks for a file name, writes the
 // page for the exam in OUT_BIN (write_practice_page) and offers to show it in the default web
-// browser. Cancel ends it quietly; a failure is shown with report_critical_error, whatever was
-// written stays in the file and nothing is offered.
+// browser. Cancel ends it quietly; a failure is shown with report_critical_error, leaves no page
+// (a file that was there stays as it was) and nothing is offered.
 void create_java(Platform& platform, Database& store, const QString& title,
                  const QString& instructions);
 

@@ -3,6 +3,7 @@
 // quiz.htm     four questions: True/False, Multiple Choice, Multiple Answer, Multiple Choice
 // long.htm     120 Multiple Choice questions, each answered by A
 // unicode.htm  one True/False question with é, ß, Ω and 中 in every text
+// none.htm     one Multiple Answer question of which no response is correct
 
 #include "exam_fixtures.h"
 #include "scripted_platform.h"
@@ -52,6 +53,18 @@ QList<QVariantMap> unicodeQuiz()
     return {tf};
 }
 
+QList<QVariantMap> nothingCorrectQuiz()
+{
+    QVariantMap primes = questionRow("Which of these are prime numbers?", "MA", "");
+    primes["RESPONSEA"] = "4";
+    primes["RESPONSEB"] = "6";
+    primes["RESPONSEC"] = "8";
+    primes["RESPONSED"] = "9";
+    primes["RESPONSEE"] = "10";
+    primes["EXPLANATION"] = "Each of them has a divisor other than 1 and itself.";
+    return {primes};
+}
+
 bool writePage(const QString& path, const QList<QVariantMap>& rows, const QString& title)
 {
     TestPlatform t;
@@ -80,6 +93,7 @@ int main(int argc, char** argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const bool ok = writePage(folder.filePath("quiz.htm"), browserQuiz(), "Browser Quiz") &&
                     writePage(folder.filePath("long.htm"), numberedQuiz(120), "Long Quiz") &&
-                    writePage(folder.filePath("unicode.htm"), unicodeQuiz(), "Prüfung Ω 中");
+                    writePage(folder.filePath("unicode.htm"), unicodeQuiz(), "Prüfung Ω 中") &&
+                    writePage(folder.filePath("none.htm"), nothingCorrectQuiz(), "No Primes");
     return ok ? 0 : 1;
 }

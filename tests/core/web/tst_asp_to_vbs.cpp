@@ -26,6 +26,9 @@ void TestAspToVbs::converts_data()
                                               "Response.Write \"d\"\r\n");
     QTest::newRow("directive and BOM go") << QByteArray("\xEF\xBB\xBF<%@ Language=VBScript%>x")
                                           << QByteArray("Response.Write \"x\"\r\n");
+    QTest::newRow("directive with a code page goes")
+        << QByteArray("\xEF\xBB\xBF<%@ Language=VBScript CODEPAGE=65001%>\r\n<%\r\nx = 1")
+        << QByteArray("Response.Write \"\" & vbCrLf\r\n\r\nx = 1\r\n");
     QTest::newRow("code block kept")
         << QByteArray("<%\r\nx = 1\r\n%>") << QByteArray("\r\nx = 1\r\n\r\n");
     QTest::newRow("expression") << QByteArray("<p><%= a & b %></p>")

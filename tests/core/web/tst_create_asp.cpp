@@ -32,6 +32,8 @@ private slots:
     void engineSourceIsStoredWithCrLf();
     void shippedEngineClosesItsBlockOnlyAtTheEnd();
     void nonAsciiTextIsWrittenAsUtf8();
+    void valuesWithoutValueAreWrittenEmpty();
+    void fortyThousandQuestionsAreWrittenWhole();
     void identifier_data();
     void identifier();
     void cancelWritesNothing();
@@ -121,6 +123,10 @@ void TestCreateAsp::escapedLine_data()
     QTest::newRow("block end in a value") << "RESPONSEA"
                                           << "50%> 40%"
                                           << "responsea(0) = \"50%\" & \"> 40%\"";
+    QTest::newRow("NUL joined in") << "QUESTION" << QStringLiteral("a") + QChar(0) + "b"
+                                   << "question(0) = \"a\" & Chr(0) & \"b\"";
+    QTest::newRow("NUL at the ends") << "title" << QChar(0) + QStringLiteral(" x ") + QChar(0)
+                                     << "title = \"\" & Chr(0) & \" x \" & Chr(0) & \"\"";
     QTest::newRow("tab kept") << "RESPONSEB"
                               << "\tx"
                               << "responseb(0) = \"\tx\"";
@@ -234,11 +240,64 @@ void TestCreateAsp::nonAsciiTextIsWrittenAsUtf8()
     ServerExamOptions options = fixedOptions();
     options.title = QStringLiteral("Pr\u00fcfung");
     const QByteArray page = f.writePage(options);
-    QVERIFY(page.startsWith("\xEF\xBB\xBF<%@ Language=VBScript%>\r\n"));
+    // The first line tells the server the page's own text is UTF-8.
+    QVERIFY(page.startsWith("\xEF\xBB\xBF<%@ Language=VBScript CODEPAGE=65001%>\r\n"));
     QVERIFY(page.contains("title = \"Pr\xC3\xBC"
                           "fung\"\r\n"));
     QVERIFY(page.contains("question(0) = \"Gr\xC3\xB6\xC3\x9F"
                           "e \xE2\x82\xAC \xE4\xB8\xAD?\"\r\n"));
+}
+
+void TestCreateAsp::valuesWithoutValueAreWrittenEmpty()
+{
+    ServerExamFixture f;
+    QList<QVariantMap> rows = threeQuestions();
+    rows[1]["RESPONSEC"] = QVariant();
+    for (const char* column : {"QUESTION_TYPE", "QUESTION", "RESPONSEA", "RESPONSEB", "RESPONSEC",
+                               "RESPONSED", "RESPONSEE", "ANSWER", "EXPLANATION"})
+        rows[2][column] = QVariant();
+    for (const QVariantMap& row : rows)
+        f.addToExam(row);
+
+    const QByteArray page = f.writePage(fixedOptions());
+    QCOMPARE(f.t.prompt.shown.size(), 0);
+    QVERIFY(page.endsWith("\r\n\r\n' engine line 1\r\n%>\r\n"));
+    const QStringList lines = pageLines(page);
+    QVERIFY(lines.contains("responseb(1) = \"6\""));
+    QVERIFY(lines.contains("responsec(1) = \"\""));
+    QVERIFY(lines.contains("responsed(1) = \"9\""));
+    const qsizetype third = lines.indexOf("'xxxxxxxxxxxx Question 3");
+    QVERIFY(third > 0);
+    QCOMPARE(lines.mid(third + 2, 9),
+             (QStringList{"question_type(2) = \"\"", "question(2) = \"\"", "responsea(2) = \"\"",
+                          "responseb(2) = \"\"", "responsec(2) = \"\"", "responsed(2) = \"\"",
+                          "responsee(2) = \"\"", "qanswer(2) = \"\"", "explanation(2) = \"\""}));
+}
+
+// Past what a 16-bit count holds: the arrays are declared with the whole count.
+void TestCreateAsp::fortyThousandQuestionsAreWrittenWhole()
+{
+    ServerExamFixture f;
+    f.db->execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+        "INSERT INTO OUT_BIN (QUESTION, ANSWER, QUESTION_TYPE) "
+        "SELECT 'Question ' || i, 'A', 'MC' FROM n"));
+
+    const QStringList lines = pageLines(f.writePage(fixedOptions()));
+    QCOMPARE(f.t.prompt.shown.size(), 0);
+    QCOMPARE(f.prompts, 1);
+    QCOMPARE(lines[5], QStringLiteral("dim question(40000)"));
+    QCOMPARE(lines[13], QStringLiteral("dim explanation(40000)"));
+    QCOMPARE(lines[24], QStringLiteral("rnumber = 40000"));
+    QCOMPARE(lines.filter(QStringLiteral("'xxxxxxxxxxxx Question")).size(), 40000);
+    const qsizetype last = lines.indexOf("'xxxxxxxxxxxx Question 40000");
+    QVERIFY(last > 0);
+    QCOMPARE(lines.mid(last + 2, 13),
+             (QStringList{"question_type(39999) = \"MC\"", "question(39999) = \"Question 40000\"",
+                          "responsea(39999) = \"\"", "responseb(39999) = \"\"",
+                          "responsec(39999) = \"\"", "responsed(39999) = \"\"",
+                          "responsee(39999) = \"\"", "qanswer(39999) = \"A\"",
+                          "explanation(39999) = \"\"", "", "", "' engine line 1", "%>"}));
 }
 
 void TestCreateAsp::identifier_data()
@@ -299,38 +358,46 @@ void TestCreateAsp::failures_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("tail"); // how the page ends; "" when no file may be written
+    QTest::addColumn<bool>("old");     // an old page stands at the chosen name before
+    QTest::addColumn<QString>("tail"); // how the page ends; "" when no new page may be left
 
-    QTest::newRow("OUT_BIN empty") << "empty" << 3021 << "";
-    QTest::newRow("Null response") << "null" << 94 << "responseb(1) = \"6\"\r\n";
-    QTest::newRow("script empty")
-        << "noscript" << 3021
-        << "explanation(2) = \"Tables and chairs are furniture.\"\r\n\r\n\r\n";
-    QTest::newRow("Server not a number") << "setting" << 13 << "\r\n\r\n%>\r\n";
-    QTest::newRow("folder missing") << "folder" << 76 << "";
+    QTest::newRow("OUT_BIN empty") << "empty" << 3021 << false << "";
+    QTest::newRow("OUT_BIN empty, old page") << "empty" << 3021 << true << "";
+    // After the questions: a page that fails part way leaves nothing of itself.
+    QTest::newRow("script empty") << "noscript" << 3021 << false << "";
+    QTest::newRow("script empty, old page") << "noscript" << 3021 << true << "";
+    QTest::newRow("engine without a value") << "nullscript" << 94 << false << "";
+    QTest::newRow("engine without a value, old page") << "nullscript" << 94 << true << "";
+    // After the page is complete: it stays.
+    QTest::newRow("Server not a number") << "setting" << 13 << false << "\r\n\r\n%>\r\n";
+    QTest::newRow("folder missing") << "folder" << 76 << false << "";
 }
 
 void TestCreateAsp::failures()
 {
     QFETCH(QString, fault);
     QFETCH(int, number);
+    QFETCH(bool, old);
     QFETCH(QString, tail);
 
     ServerExamFixture f(QStringLiteral("%>"));
-    if (fault != "empty") {
-        QList<QVariantMap> rows = threeQuestions();
-        if (fault == "null")
-            rows[1]["RESPONSEC"] = QVariant();
-        for (const QVariantMap& row : rows)
-            f.addToExam(row);
-    }
+    if (fault != "empty")
+        f.addThreeQuestions();
     if (fault == "noscript")
         f.db->execute(QStringLiteral("DELETE FROM script"));
+    if (fault == "nullscript")
+        f.db->execute(QStringLiteral("UPDATE script SET program = NULL"));
     if (fault == "setting")
         f.t.settings.values["Server"] = QStringLiteral("abc");
 
     const QString name =
         fault == "folder" ? QStringLiteral("missing/exam.asp") : QStringLiteral("exam.asp");
+    const QByteArray oldPage("<%@ Language=VBScript%>\r\n<% ' an old page %>\r\n");
+    if (old) {
+        QFile file(f.pagePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(oldPage);
+    }
     const QByteArray page = f.writePage(fixedOptions(), name);
 
     QCOMPARE(f.t.prompt.shown.size(), 1);
@@ -341,10 +408,17 @@ void TestCreateAsp::failures()
                                  QString::number(number) + QLatin1Char(' ')),
              qPrintable(box.text));
     QCOMPARE(f.prompts, 0);
+    // Nothing else is left beside the page, a temporary file neither.
+    const QStringList left =
+        QDir(f.t.folder.path())
+            .entryList({QStringLiteral("exam.asp*")}, QDir::Files | QDir::Hidden);
     if (tail.isEmpty()) {
-        QVERIFY(!QFile::exists(f.pagePath(name)));
+        QCOMPARE(left, old ? QStringList{"exam.asp"} : QStringList{});
+        if (old)
+            QCOMPARE(page, oldPage);
         return;
     }
+    QCOMPARE(left, QStringList{"exam.asp"});
     QVERIFY2(page.endsWith(tail.toUtf8()), page.right(120).constData());
 }
 

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace examora;
 using namespace examora::test;
@@ -26,6 +28,32 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// While it lives, no file of the process may grow past `bytes`: a write beyond fails (EFBIG)
+// instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*signal_)(int) = nullptr;
+};
+
 } // namespace
 
 class CreateJavaTest : public QObject
@@ -37,6 +65,11 @@ class CreateJavaTest : public QObject
     QString pages_; // a folder for the chosen files, apart from the data file
 
     QString pagePath(const QString& name) const { return QDir(pages_).filePath(name); }
+    // Every file in the pages folder, a temporary one left behind included.
+    QStringList pageFiles() const
+    {
+        return QDir(pages_).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    }
 
     QByteArray expectedPage()
     {
@@ -131,8 +164,7 @@ private slots:
         QCOMPARE(box.caption, kCriticalCaption);
         QCOMPARE(box.icon, MessageIcon::Critical);
         QCOMPARE(box.buttons, MessageButtons::Ok);
-        QVERIFY(QFile::exists(path)); // opened before the exam is read, and left empty
-        QCOMPARE(QFileInfo(path).size(), 0);
+        QVERIFY(pageFiles().isEmpty()); // neither the page nor what it was written to
         QVERIFY(t_->addresses.opened.isEmpty());
     }
 
@@ -144,8 +176,10 @@ private slots:
                                         << "A critical error has occurred\r76 Path not found";
         QTest::newRow("a folder") << "."
                                   << "A critical error has occurred\r75 Path/File access error";
-        QTest::newRow("device full") << "/dev/full"
-                                     << "A critical error has occurred\r61 Disk full";
+        // The page would be renamed over it: a device is not replaced (a full disk is reported
+        // as 61 by the page's writer).
+        QTest::newRow("a device") << "/dev/full"
+                                  << "A critical error has occurred\r75 Path/File access error";
     }
 
     void unwritableFileIsReported()
@@ -160,26 +194,66 @@ private slots:
         QCOMPARE(t_->prompt.shown[0].text, report);
         QCOMPARE(t_->prompt.shown[0].caption, kCriticalCaption);
         QVERIFY(t_->addresses.opened.isEmpty());
+        QVERIFY(pageFiles().isEmpty());
+        QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists() &&
+                !QFileInfo(QStringLiteral("/dev/full")).isFile());
+        QVERIFY(QDir(QStringLiteral("/dev")).entryList({QStringLiteral("full.*")}).isEmpty());
     }
 
-    // The counter is a 16-bit integer: question 32768 cannot be numbered. The report follows
-    // and the lines written before stay in the file.
-    void failureKeepsWhatWasWritten()
+    // Past what a 16-bit counter holds, every question is numbered and the page is whole.
+    void aPageOfFortyThousandQuestionsIsWrittenWhole()
     {
         db_->execute(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32768) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
             "INSERT INTO OUT_BIN (QUESTION, ANSWER, QUESTION_TYPE) "
             "SELECT 'Question ' || i, 'A', 'MC' FROM n");
         const QString path = pagePath("quiz.htm");
         t_->saveAs.choose(path);
         create_java(t_->platform, *db_, "Quiz", "Answer them.");
         QCOMPARE(t_->prompt.shown.size(), 1);
-        QCOMPARE(t_->prompt.shown[0].text,
-                 QStringLiteral("A critical error has occurred\r6 Overflow"));
+        QVERIFY(t_->prompt.shown[0].text.startsWith("The file quiz.htm has been created."));
         const QByteArray page = fileBytes(path);
-        QVERIFY(page.startsWith("\xEF\xBB\xBF<HTML>\r\n"));
-        QVERIFY(page.endsWith("\r\nanswer32767=\"A\"\r\naa32767=\"N\"\r\n"));
-        QVERIFY(!page.contains("function scoretest"));
+        QCOMPARE(page, expectedPage());
+        QVERIFY(page.contains("\r\nanswer40000=\"A\"\r\naa40000=\"N\"\r\n"));
+        QVERIFY(page.contains("\r\n<p> Question # 40000 (Multiple Choice) Question 40000\r\n"));
+        QVERIFY(page.endsWith("<a name=\"m40000\"><p>\r\nQuestion # 40000  (Multiple Choice) "
+                              "Question 40000</p>\r\n<p> Answer: (A) Null\r\n</p><p><i>\r\n"
+                              "</i> <a href=\"#links\">BACK</a></p>\r\n"));
+    }
+
+    // A write that fails part way (here the file grows past what the process may write) leaves
+    // no page: no file where there was none, the old one byte for byte where there was one.
+    void aWriteThatFailsLeavesNoPageOrTheOldOne_data()
+    {
+        QTest::addColumn<bool>("old");
+        QTest::newRow("no file before") << false;
+        QTest::newRow("an old page before") << true;
+    }
+
+    void aWriteThatFailsLeavesNoPageOrTheOldOne()
+    {
+        QFETCH(bool, old);
+        fillOutBin(*db_, numberedQuiz(3000)); // well over a megabyte
+        const QString path = pagePath("quiz.htm");
+        const QByteArray oldPage("<HTML>an old page</HTML>\r\n");
+        if (old) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(oldPage);
+        }
+        t_->saveAs.choose(path);
+        t_->prompt.answer(MessageAnswer::Yes);
+        {
+            const FileSizeLimit limit(256 * 1024);
+            create_java(t_->platform, *db_, "Quiz", "Answer them.");
+        }
+        QCOMPARE(t_->prompt.shown.size(), 1);
+        QCOMPARE(t_->prompt.shown[0].text,
+                 QStringLiteral("A critical error has occurred\r57 Device I/O error"));
+        QVERIFY(t_->addresses.opened.isEmpty());
+        QCOMPARE(pageFiles(), old ? QStringList{"quiz.htm"} : QStringList{});
+        if (old)
+            QCOMPARE(fileBytes(path), oldPage);
     }
 };
 

@@ -98,7 +98,8 @@ private slots:
                            "found through hyperlinks at the bottom of the page.  You may bypass "
                            "taking the "
                            "examination and simply view the answers by clicking the answer "
-                           "hyperlinks.</p>\r\n<hr><br><form name=\"form\">\r\n"}
+                           "hyperlinks.</p>\r\n<hr><br><form name=\"form\" "
+                           "autocomplete=\"off\">\r\n"}
             << QStringList{"<title>   </title>", "<p>  </p>"};
 
         QTest::newRow("instructions with line breaks are written as received")
@@ -237,6 +238,19 @@ private slots:
             QCOMPARE(e.code(), ErrorNumber::NoCurrentRecord);
         }
         QVERIFY(buffer.data().isEmpty());
+    }
+
+    void aFullDiskIsReported()
+    {
+        QFile full(QStringLiteral("/dev/full"));
+        QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        try {
+            write_practice_page(full, examOf(sampleQuiz()), "T", "I");
+            QFAIL("a full disk must fail");
+        } catch (const Error& e) {
+            QCOMPARE(e.code(), ErrorNumber::DiskFull);
+            QCOMPARE(e.description(), QStringLiteral("Disk full"));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/web/reset_html.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace examora;
 
@@ -13,18 +14,20 @@ class ResetHtmlTest : public QObject
 private slots:
     void namesOfQuestion_data()
     {
-        QTest::addColumn<int>("n");
+        QTest::addColumn<qint64>("n");
         QTest::addColumn<QString>("digits");
-        QTest::newRow("1") << 1 << "1";
-        QTest::newRow("42") << 42 << "42";
-        QTest::newRow("100") << 100 << "100";
-        QTest::newRow("101 has names of its own") << 101 << "101";
-        QTest::newRow("32767") << 32767 << "32767";
+        QTest::newRow("1") << qint64(1) << "1";
+        QTest::newRow("42") << qint64(42) << "42";
+        QTest::newRow("100") << qint64(100) << "100";
+        QTest::newRow("101 has names of its own") << qint64(101) << "101";
+        QTest::newRow("32767") << qint64(32767) << "32767";
+        QTest::newRow("past a 16-bit counter") << qint64(40000) << "40000";
+        QTest::newRow("the widest") << std::numeric_limits<qint64>::max() << "9223372036854775807";
     }
 
     void namesOfQuestion()
     {
-        QFETCH(int, n);
+        QFETCH(qint64, n);
         QFETCH(QString, digits);
         ElementNames names;
         reset_html(names, n);

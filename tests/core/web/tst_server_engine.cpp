@@ -378,7 +378,10 @@ void TestServerEngine::awkwardValuesStillGiveAWorkingPage()
     row["RESPONSEA"] = QStringLiteral("one\r\ntwo");
     row["RESPONSEB"] = QStringLiteral("say \"so\"");
     row["EXPLANATION"] = QStringLiteral("first line\r\nsecond %>");
-    Site s(engine_, {row}, false, QStringLiteral("Rates %> 3"));
+    // NUL characters pasted from another program, in a question and a response.
+    QVariantMap pasted = questionRow(QStringLiteral("Pasted") + QChar(0) + QStringLiteral("text?"));
+    pasted["RESPONSEB"] = QChar(0) + QStringLiteral("B") + QChar(0);
+    Site s(engine_, {row, pasted}, false, QStringLiteral("Rates %> 3"));
     RUN_CASE(s, "awkward_values");
 }
 

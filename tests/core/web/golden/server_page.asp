@@ -1,4 +1,4 @@
-﻿<%@ Language=VBScript%>
+﻿<%@ Language=VBScript CODEPAGE=65001%>
 <%
 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
 'xxxxxxxxxxxxxx Declarations
