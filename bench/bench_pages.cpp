@@ -1,7 +1,9 @@
 // The two web pages for exams of 1,000 and 10,000 questions: the program's generators (read
 // OUT_BIN, write the page file) against (a) writing the same number of bytes to the same disk
 // and (b) one pass over OUT_BIN with the SQLite C API composing the same page (page_baselines),
-// whose bytes are checked to be the program's. The ratios are printed at the end.
+// whose bytes are checked to be the program's. All three put the file in place the same way
+// (a temporary file flushed to the disk, then renamed over the page). The ratios are printed at
+// the end.
 
 #include "core/web/asp_values.h"
 #include "core/web/page_files.h"
@@ -101,19 +103,25 @@ void writeServer(Exam& exam)
                            exam.clock, exam.random));
 }
 
-// Writes bytes to a file in blocks of the size the page writer hands the disk.
+// Writes bytes to a file with the durability the pages have: in blocks of the size the page
+// writer hands the disk, into a temporary file of the same folder that is flushed to the disk
+// and then renamed over the target.
 void writeFile(const QString& path, const char* data, qint64 size)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".part";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
-        qFatal("cannot open %s", qPrintable(path));
+        qFatal("cannot open %s", temporary.constData());
     for (qint64 at = 0; at < size;) {
         const ssize_t n = ::write(fd, data + at, size_t(std::min<qint64>(64 * 1024, size - at)));
         if (n <= 0)
-            qFatal("cannot write %s", qPrintable(path));
+            qFatal("cannot write %s", temporary.constData());
         at += n;
     }
-    ::close(fd);
+    if (::fdatasync(fd) != 0 || ::close(fd) != 0 ||
+        ::rename(temporary.constData(), target.constData()) != 0)
+        qFatal("cannot put %s in place", target.constData());
 }
 
 QByteArray fileBytes(const QString& path)
