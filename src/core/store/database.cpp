@@ -86,8 +86,6 @@ std::shared_ptr<Connection> Database::connect(const QString& path, int flags)
     // Registered for UTF-8, the data file's own encoding, so it takes the built-in's place.
     sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, compareIgnoringCase);
     c->prepare("PRAGMA foreign_keys = ON").run();
-    // Reads of a large exam or bank go straight to the file's pages instead of copying them.
-    c->prepare("PRAGMA mmap_size = 268435456").run();
     // Deleted rows are still blanked inside the pages that stay in use, but pages freed whole
     // (emptying the scratch tables of every exam) are not written again just to zero them: the
     // compaction at every start drops them anyway.
