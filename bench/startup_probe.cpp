@@ -30,9 +30,10 @@ int main(int argc, char* argv[])
     else
         window.Form_Load();
     window.show();
+    const int categories = window.row_count();
     // Once the event loop has shown the window, the first category is on the screen.
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     app.exec();
-    std::printf("%d\n", window.row_count());
-    return window.row_count() > 0 ? 0 : 1;
+    std::printf("%d\n", categories);
+    return categories > 0 ? 0 : 1;
 }

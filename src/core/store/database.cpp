@@ -112,6 +112,10 @@ std::unique_ptr<Database> Database::open(const QString& path)
         throw fileNotFound(path);
     std::unique_ptr<Database> db(new Database(connect(path, SQLITE_OPEN_READWRITE), path));
     db->checkTables();
+    // Room for the pages of a whole exam's selection: copying a bank's questions into the
+    // scratch table in MODIFIED order reads them out of the file's order, which a small cache
+    // turns into a read of the file for every row.
+    db->connection_->prepare("PRAGMA cache_size = -65536").run();
     return db;
 }
 
@@ -132,7 +136,11 @@ void Database::compact(const QString& from, const QString& to)
 {
     if (QFileInfo::exists(to))
         throw Error(ErrorNumber::FileAlreadyExists, QStringLiteral("File already exists"));
-    auto db = open(from);
+    // A connection of its own, with SQLite's own cache: the copy reads the file once, in order.
+    if (!QFileInfo(from).isFile())
+        throw fileNotFound(from);
+    std::unique_ptr<Database> db(new Database(connect(from, SQLITE_OPEN_READWRITE), from));
+    db->checkTables();
     auto stmt = db->connection_->prepare("VACUUM INTO ?");
     stmt.bind({to});
     stmt.run();
