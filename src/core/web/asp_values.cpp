@@ -31,7 +31,11 @@ template <typename Emit> void escapeRuns(QStringView text, bool trim, Emit&& sin
             --last;
     }
     qsizetype run = first;
+    const char16_t* chars = text.utf16();
     for (qsizetype i = first; i < last; ++i) {
+        // Every character that needs a replacement comes before '&': most pass at once.
+        if (chars[i] > u'%')
+            continue;
         const QChar c = text[i];
         QLatin1StringView replacement;
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))

@@ -52,7 +52,7 @@ char* PageLines::room(qsizetype bytes)
     return limit_ - end_ < bytes ? nullptr : end_;
 }
 
-PageLines& PageLines::operator<<(QStringView piece)
+PageLines& PageLines::append(QStringView piece)
 {
     const qsizetype most = utf8_.requiredSpace(piece.size());
     if (char* at = room(most)) {
@@ -65,7 +65,7 @@ PageLines& PageLines::operator<<(QStringView piece)
     return *this;
 }
 
-PageLines& PageLines::operator<<(QLatin1StringView piece)
+PageLines& PageLines::append(QLatin1StringView piece)
 {
     if (char* at = room(piece.size())) {
         std::memcpy(at, piece.data(), size_t(piece.size()));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringEncoder>
 #include <QStringView>
+#include <cstring>
 #include <memory>
 
 class QIODevice;
@@ -30,10 +31,26 @@ public:
     PageLines& operator=(const PageLines&) = delete;
 
     // Pieces of the current line.
-    PageLines& operator<<(QStringView piece);
+    PageLines& operator<<(QStringView piece)
+    {
+        // At most three bytes of UTF-8 for each UTF-16 unit.
+        if (limit_ - end_ >= 3 * piece.size()) {
+            end_ = utf8_.appendToBuffer(end_, piece);
+            return *this;
+        }
+        return append(piece);
+    }
     PageLines& operator<<(const QString& piece) { return *this << QStringView(piece); }
-    PageLines& operator<<(QLatin1StringView piece); // ASCII only
-    PageLines& operator<<(qint64 number);           // in decimal
+    PageLines& operator<<(QLatin1StringView piece) // ASCII only
+    {
+        if (limit_ - end_ >= piece.size()) {
+            std::memcpy(end_, piece.data(), size_t(piece.size()));
+            end_ += piece.size();
+            return *this;
+        }
+        return append(piece);
+    }
+    PageLines& operator<<(qint64 number); // in decimal
     PageLines& operator<<(int number) { return *this << qint64(number); }
     PageLines& operator<<(LineEnd);
     // A whole line: its text, then CR LF.
@@ -46,6 +63,9 @@ public:
     void finish();
 
 private:
+    // The pieces that do not fit in what is left of the buffer.
+    PageLines& append(QStringView piece);
+    PageLines& append(QLatin1StringView piece);
     // Room for `bytes` more at the end of the buffer, flushing what it holds when needed.
     char* room(qsizetype bytes);
     void flush();
