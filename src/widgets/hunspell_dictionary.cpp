@@ -7,11 +7,21 @@
 
 #include <hunspell.hxx>
 
+#include <mutex>
+
 namespace examora
 {
 
 namespace
 {
+
+// Hunspell shares a table among its objects, made by the first and freed by the last without a
+// lock, so no two are made or freed at once (the program's own is made on a thread of its own).
+std::mutex& lifetimes()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 // Hunspell names a few encodings in its own way.
 QByteArray codecName(const std::string& set)
@@ -67,11 +77,12 @@ std::unique_ptr<HunspellDictionary> HunspellDictionary::open(const DictionaryFil
 {
     if (!QFileInfo(files.affix).isReadable() || !QFileInfo(files.words).isReadable())
         return nullptr;
+    const std::lock_guard made(lifetimes());
     auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(files.affix).constData(),
                                                QFile::encodeName(files.words).constData());
     const QByteArray encoding = codecName(hunspell->get_dict_encoding());
     if (!QStringEncoder(encoding.constData()).isValid())
-        return nullptr;
+        return nullptr; // freed under the lock still held
     return std::unique_ptr<HunspellDictionary>(
         new HunspellDictionary(std::move(hunspell), encoding));
 }
@@ -82,7 +93,11 @@ HunspellDictionary::HunspellDictionary(std::unique_ptr<Hunspell> hunspell,
 {
 }
 
-HunspellDictionary::~HunspellDictionary() = default;
+HunspellDictionary::~HunspellDictionary()
+{
+    const std::lock_guard freed(lifetimes());
+    hunspell_.reset();
+}
 
 std::optional<std::string> HunspellDictionary::encoded(const QString& word)
 {

@@ -37,9 +37,10 @@ QTextCharFormat SpellHighlighter::misspeltFormat()
 
 void SpellHighlighter::highlightBlock(const QString& text)
 {
-    if (!spelling_ || !spelling_->hasDictionary())
+    if (!spelling_)
         return;
     static const QTextCharFormat misspelt = misspeltFormat();
+    // An empty box asks nothing of a dictionary that may still be loading.
     for (const WordSpan& word : wordsToCheck(text))
         if (spelling_->isMisspelt(text.sliced(word.start, word.length)))
             setFormat(int(word.start), int(word.length), misspelt);

@@ -14,6 +14,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <future>
+#include <thread>
+
 using namespace examora;
 using namespace examora::test;
 
@@ -71,6 +74,15 @@ class TestSpelling : public QObject
     QString listPath() const { return dir_.filePath("words/custom-words.txt"); }
 
 private slots:
+    // The program's checker is made on first use, at start: what an earlier run added to the
+    // user's list is accepted from the first box on.
+    void initTestCase()
+    {
+        const QString path = CustomWords::defaultPath();
+        QFile::remove(path);
+        QVERIFY(CustomWords(path).append("Zyxquor"));
+    }
+    void cleanupTestCase() { QFile::remove(CustomWords::defaultPath()); }
     void init() { QFile::remove(listPath()); }
 
     void misspeltWordsAreMarked_data()
@@ -113,6 +125,26 @@ private slots:
         QCOMPARE(marked(box), QStringList());
     }
 
+    // A keystroke checks its own paragraph again, not the whole text.
+    void keystrokeChecksItsParagraphOnly()
+    {
+        auto dictionary = std::make_unique<WordListDictionary>(kWords);
+        WordListDictionary* words = dictionary.get();
+        Spelling spelling(std::move(dictionary), CustomWords(listPath()));
+        SpellText box;
+        box.setSpelling(&spelling);
+        box.setText("the cat\r\nsat on teh\r\nthe mat");
+        QCOMPARE(words->asked, (QStringList{"the", "cat", "sat", "on", "teh", "the", "mat"}));
+        box.show();
+        QTextCursor caret = box.textCursor();
+        caret.setPosition(int(box.document()->toPlainText().indexOf("on")) + 1);
+        box.setTextCursor(caret);
+        words->asked.clear();
+        QTest::keyClick(&box, Qt::Key_X);
+        QCOMPARE(words->asked, (QStringList{"sat", "oxn", "teh"}));
+        QCOMPARE(marked(box), (QStringList{"oxn", "teh"}));
+    }
+
     // The program's own checker: American English from Debian's Hunspell dictionaries unless the
     // user's language has one, and the word list in the user's configuration folder.
     void everyBoxChecksWithTheProgramsHunspell()
@@ -122,6 +154,8 @@ private slots:
         QVERIFY2(Spelling::shared()->hasDictionary(), "no Hunspell dictionary installed");
         QVERIFY(CustomWords::defaultPath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
         QVERIFY(CustomWords::defaultPath().endsWith("/custom-words.txt"));
+        box.setText("Zyxquor Zyxquorr");
+        QCOMPARE(marked(box), QStringList{"Zyxquorr"});
 
         const auto files = chooseDictionary("en_US", dictionaryFolders());
         QVERIFY(files);
@@ -130,6 +164,25 @@ private slots:
         box.setText("The quick brown fox jumsp over teh lazy dog’s bowl, isn't it?");
         QCOMPARE(marked(box), (QStringList{"jumsp", "teh"}));
         QVERIFY(english.suggestions("teh").contains("the"));
+    }
+
+    // The program's dictionary is read on another thread while the program starts: the first
+    // word checked waits for it, and the user's words are handed to it when it comes.
+    void dictionaryStillBeingRead()
+    {
+        QDir().mkpath(QFileInfo(listPath()).path());
+        writeFile(listPath(), "Examora\n");
+        std::promise<std::unique_ptr<SpellingDictionary>> reading;
+        Spelling spelling(reading.get_future(), CustomWords(listPath()));
+        SpellText box;
+        box.setSpelling(&spelling);
+        auto dictionary = std::make_unique<WordListDictionary>(kWords);
+        WordListDictionary* words = dictionary.get();
+        std::thread reader([&] { reading.set_value(std::move(dictionary)); });
+        box.setText("teh Examora cat");
+        reader.join();
+        QCOMPARE(marked(box), QStringList{"teh"});
+        QVERIFY(words->isCorrect("Examora"));
     }
 
     // Hunspell works in its dictionary's own encoding: a Latin-1 dictionary still takes and gives

@@ -8,7 +8,8 @@
 namespace examora::test
 {
 
-// A dictionary of a few words, with the suggestions a test wants for a misspelt one.
+// A dictionary of a few words, with the suggestions a test wants for a misspelt one. It keeps
+// the words it was asked about.
 class WordListDictionary : public SpellingDictionary
 {
 public:
@@ -17,9 +18,15 @@ public:
         : words_(words.begin(), words.end()), suggestions_(std::move(suggestions))
     {
     }
-    bool isCorrect(const QString& word) override { return words_.contains(word); }
+    bool isCorrect(const QString& word) override
+    {
+        asked << word;
+        return words_.contains(word);
+    }
     QStringList suggestions(const QString& word) override { return suggestions_.value(word); }
     void accept(const QString& word) override { words_.insert(word); }
+
+    QStringList asked;
 
 private:
     QSet<QString> words_;
