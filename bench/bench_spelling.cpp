@@ -184,6 +184,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // Every box first takes the program's checker, whose dictionary is read on another thread:
+    // that is over before anything is timed.
+    Spelling::shared()->hasDictionary();
     std::printf("question: %d characters, %zu words to check\n", kQuestionLength,
                 fixture().words.size());
     RatioReporter reporter;

@@ -250,14 +250,15 @@ private slots:
 
         std::unique_ptr<QMenu> menu(box.createContextMenu(at));
         const QList<QAction*> actions = menu->actions();
-        QCOMPARE(actions.size() > 5, true);
+        QVERIFY(actions.size() > 6);
         QCOMPARE(actions[0]->text(), QString("the"));
         QCOMPARE(actions[1]->text(), QString("ten"));
         QCOMPARE(actions[2]->text(), QString("tech"));
         QCOMPARE(actions[3]->text(), QString("Add to Dictionary"));
         QVERIFY(actions[4]->isSeparator());
-        QVERIFY2(actionNamed(*menu, "Select All") || actions.size() > 6,
-                 "the editor's own actions follow");
+        // The editor's own actions follow.
+        QCOMPARE(actions[5]->objectName(), QString("edit-undo"));
+        QCOMPARE(actions.last()->objectName(), QString("select-all"));
         actions[0]->trigger();
         QCOMPARE(box.text(), QString("The cat sat on the mat"));
         QCOMPARE(marked(box), QStringList());
@@ -439,6 +440,7 @@ private slots:
         QApplication::sendEvent(box.viewport(), &event);
         QMenu* menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QVERIFY(!menu->actions().isEmpty());
         QCOMPARE(menu->actions().value(0)->text(), QString("the"));
         menu->actions().value(0)->trigger();
         menu->close();
