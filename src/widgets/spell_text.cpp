@@ -1,8 +1,13 @@
 #include "widgets/spell_text.h"
 
+#include "widgets/spell_highlighter.h"
+#include "widgets/spell_menu.h"
+#include "widgets/spelling.h"
 #include "widgets/text_length.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -56,7 +61,8 @@ QString withCrLf(const QString& raw)
     return out;
 }
 
-SpellText::SpellText(QWidget* parent) : QPlainTextEdit(parent)
+SpellText::SpellText(QWidget* parent)
+    : QPlainTextEdit(parent), highlighter_(new SpellHighlighter(document(), Spelling::shared()))
 {
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -100,6 +106,38 @@ void SpellText::setMultiLine(bool multiLine)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(multiLine ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     updateGeometry();
+}
+
+int SpellText::textLength() const
+{
+    return storedLength(document()->toRawText());
+}
+
+Spelling* SpellText::spelling() const
+{
+    return highlighter_->spelling();
+}
+
+void SpellText::setSpelling(Spelling* spelling)
+{
+    highlighter_->setSpelling(spelling);
+}
+
+QMenu* SpellText::createContextMenu(int position)
+{
+    QMenu* menu = createStandardContextMenu();
+    addSpellingActions(*menu, *this, position);
+    return menu;
+}
+
+void SpellText::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int position = event->reason() == QContextMenuEvent::Mouse
+                             ? cursorForPosition(event->pos()).position()
+                             : textCursor().position();
+    QMenu* menu = createContextMenu(position);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 QSize SpellText::sizeHint() const
