@@ -5,6 +5,7 @@
 #include "core/startup/bank_location.h"
 #include "core/startup/startup.h"
 #include "core/version.h"
+#include "help_links.h"
 #include "platform/desktop_settings.h"
 #include "scripted_platform.h"
 
@@ -120,6 +121,16 @@ private slots:
               prefix_ + "/share/icons/hicolor/scalable/apps/org.examora.Examora.svg",
               prefix_ + "/share/icons/hicolor/48x48/apps/org.examora.Examora.png"})
             QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+    }
+
+    // The installed help site is whole: every page, every picture, no link to nowhere.
+    void installedHelpSiteHasNoDeadLink()
+    {
+        const QString site = prefix_ + "/share/examora/help";
+        for (const char* page : {"help/print.htm", "help/exam.htm", "help/server.htm"})
+            QVERIFY2(QFileInfo(site + "/" + page).isFile(), page);
+        const QStringList dead = deadLinks(site);
+        QVERIFY2(dead.isEmpty(), qPrintable(dead.join('\n')));
     }
 
     void bankIsMadeOnceInTheUsersDataFolder()

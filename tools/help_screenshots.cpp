@@ -1,0 +1,142 @@
+// Takes the pictures of the help pages: each window of the program, opened headless on a small
+// sample bank in the state a page describes, saved as a PNG file named after it.
+//
+//   help_screenshots <folder>
+//
+// scripts/help_screenshots.sh builds it and writes the pictures into help/help/images/.
+
+#include "core/store/datafile.h"
+#include "core/version.h"
+#include "core/web/engine_text.h"
+#include "platform/platform.h"
+#include "widgets/frmHelpPrint.h"
+#include "widgets/frmHelpServer.h"
+#include "widgets/program_icon.h"
+#include "widgets/shared_commands.h"
+#include "windows/categories/frmAbout.h"
+#include "windows/categories/frmMain.h"
+#include "windows/questions/frmQuestion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdio>
+#include <functional>
+
+using namespace examora;
+
+namespace
+{
+
+// Services that show nothing and remember the settings in memory: the pictures are of the
+// windows alone.
+class SilentPrompt : public Prompt
+{
+public:
+    MessageAnswer show(const QString& text, const QString&, MessageIcon, MessageButtons) override
+    {
+        std::fprintf(stderr, "help_screenshots: a box was shown: %s\n", qPrintable(text));
+        return MessageAnswer::No;
+    }
+};
+class NoSaveAs : public SaveAsChooser
+{
+public:
+    SaveAsChoice chooseSaveAs(const QString&) override { return {}; }
+};
+class NoAddresses : public AddressOpener
+{
+public:
+    void openAddress(const QString&) override {}
+};
+class NoPrinter : public TextPrinter
+{
+public:
+    void printFile(const QString&, const PrintSettings&) override {}
+};
+class MemorySettings : public Settings
+{
+public:
+    QString read(const QString& key, const QString& d) override { return values.value(key, d); }
+    void write(const QString& key, const QString& v) override { values.insert(key, v); }
+    QHash<QString, QString> values;
+};
+
+struct Services {
+    explicit Services(const QString& folder)
+        : platform{prompt, saveAs, addresses, printer,          settings,
+                   clock,  random, folder,    help_site(folder)}
+    {
+    }
+    SilentPrompt prompt;
+    NoSaveAs saveAs;
+    NoAddresses addresses;
+    NoPrinter printer;
+    MemorySettings settings;
+    SystemClock clock;
+    SeededRandom random{1};
+    Platform platform;
+};
+
+bool save(QWidget& window, const QString& folder, const QString& name)
+{
+    window.show();
+    window.activateWindow();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "help_screenshots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kProgramTitle);
+    QApplication::setWindowIcon(program_icon());
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: help_screenshots <folder>\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+
+    QTemporaryDir bank;
+    createDataFile(QDir(bank.path()).filePath(QStringLiteral("data.mdb")), currentEngineText());
+    Services services(bank.path());
+    bool ok = true;
+
+    {
+        FrmMain window(services.platform);
+        window.Form_Load();
+        ok &= save(window, out, QStringLiteral("frmMain"));
+
+        services.settings.write(QStringLiteral("Counter"), QString::number(window.category_key()));
+        services.settings.write(QStringLiteral("Category"), QStringLiteral("Sample Questions"));
+        FrmQuestion editor(services.platform, *window.store());
+        editor.Form_Load();
+        ok &= save(editor, out, QStringLiteral("frmQuestion"));
+    }
+    {
+        FrmHelpPrint prompt(services.platform);
+        ok &= save(prompt, out, QStringLiteral("frmHelpPrint"));
+    }
+    {
+        FrmHelpServer prompt(services.platform);
+        ok &= save(prompt, out, QStringLiteral("frmHelpServer"));
+    }
+    {
+        FrmAbout about;
+        ok &= save(about, out, QStringLiteral("frmAbout"));
+    }
+    return ok ? 0 : 1;
+}
