@@ -118,21 +118,22 @@ void FrmMain::buildWindow()
     Frame2_->findChild<QLabel*>("Label2")->setStyleSheet("color: #c00000;");
     txtCategory_ = boxes_.front();
 
-    cmdFirst_ = makeButton(Frame2_, "cmdFirst", "<<", tr("First"));
-    cmdPrevious_ = makeButton(Frame2_, "cmdPrevious", "<", tr("Previous"));
-    cmdNext_ = makeButton(Frame2_, "cmdNext", ">", tr("Next"));
-    cmdLast_ = makeButton(Frame2_, "cmdLast", ">>", tr("Last"));
+    navigation_ = {makeButton(Frame2_, "cmdFirst", "<<", tr("First")),
+                   makeButton(Frame2_, "cmdPrevious", "<", tr("Previous")),
+                   makeButton(Frame2_, "cmdNext", ">", tr("Next")),
+                   makeButton(Frame2_, "cmdLast", ">>", tr("Last"))};
     lblEntry_ = new QLabel(Frame2_);
     lblEntry_->setObjectName("lblEntry");
     lblEntry_->setAlignment(Qt::AlignCenter);
 
     auto* navigation = new QHBoxLayout;
-    navigation->addWidget(cmdFirst_);
-    navigation->addWidget(cmdPrevious_);
+    navigation->addWidget(navigation_.first);
+    navigation->addWidget(navigation_.previous);
     navigation->addWidget(lblEntry_, 1);
-    navigation->addWidget(cmdNext_);
-    navigation->addWidget(cmdLast_);
-    for (QPushButton* b : {cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_})
+    navigation->addWidget(navigation_.next);
+    navigation->addWidget(navigation_.last);
+    for (QPushButton* b :
+         {navigation_.first, navigation_.previous, navigation_.next, navigation_.last})
         b->setFixedWidth(b->fontMetrics().averageCharWidth() * 5 + 12);
     auto* frame2Layout = new QVBoxLayout(Frame2_);
     frame2Layout->addLayout(fields);
@@ -165,9 +166,23 @@ void FrmMain::buildWindow()
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The tab order follows the window from top to bottom, left to right.
-    QWidget* order[] = {cmdQuestions_, cmdPrint_, cmdExamlet_, cmdHelp_,  cmdExit_,     boxes_[0],
-                        boxes_[1],     boxes_[2], boxes_[3],   cmdFirst_, cmdPrevious_, cmdNext_,
-                        cmdLast_,      cmdAdd_,   cmdDelete_,  cmdSave_,  cmdCancel_};
+    QWidget* order[] = {cmdQuestions_,
+                        cmdPrint_,
+                        cmdExamlet_,
+                        cmdHelp_,
+                        cmdExit_,
+                        boxes_[0],
+                        boxes_[1],
+                        boxes_[2],
+                        boxes_[3],
+                        navigation_.first,
+                        navigation_.previous,
+                        navigation_.next,
+                        navigation_.last,
+                        cmdAdd_,
+                        cmdDelete_,
+                        cmdSave_,
+                        cmdCancel_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -175,12 +190,9 @@ void FrmMain::buildWindow()
         connect(button, &QPushButton::clicked, this,
                 guard_.slot([this, command] { (this->*command)(); }));
     };
-    connect(cmdFirst_, &QPushButton::clicked, this, guard_.slot([this] { moveTo(1); }));
-    connect(cmdPrevious_, &QPushButton::clicked, this,
-            guard_.slot([this] { moveTo(row_number() - 1); }));
-    connect(cmdNext_, &QPushButton::clicked, this,
-            guard_.slot([this] { moveTo(row_number() + 1); }));
-    connect(cmdLast_, &QPushButton::clicked, this, guard_.slot([this] { moveTo(row_count()); }));
+    navigation_.connectTo(
+        this, guard_, [this] { return row_number(); }, [this] { return row_count(); },
+        [this](int position) { moveTo(position); });
     on(cmdAdd_, &FrmMain::cmdAdd_Click);
     on(cmdSave_, &FrmMain::cmdSave_Click);
     on(cmdCancel_, &FrmMain::cmdCancel_Click);
@@ -295,12 +307,6 @@ void FrmMain::setToolButtons(bool enabled)
     cmdExamlet_->setEnabled(false);
 }
 
-void FrmMain::setNavigation(bool enabled)
-{
-    for (QPushButton* b : {cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_})
-        b->setEnabled(enabled);
-}
-
 void FrmMain::read_row()
 {
     if (row_count() == 0) {
@@ -313,12 +319,7 @@ void FrmMain::read_row()
     }
     // The shown category comes again from the store; a column without a value shows empty.
     browser_->show(row_number());
-    const bool first = row_number() == 1;
-    cmdFirst_->setEnabled(!first);
-    cmdPrevious_->setEnabled(!first);
-    const bool last = row_number() == row_count();
-    cmdNext_->setEnabled(!last);
-    cmdLast_->setEnabled(!last);
+    navigation_.follow(row_number(), row_count());
     cmdAdd_->setEnabled(true);
     cmdDelete_->setEnabled(true);
     cmdSave_->hide();
@@ -349,7 +350,7 @@ void FrmMain::no_records()
     cmdSave_->hide();
     cmdCancel_->hide();
     cmdDelete_->setEnabled(false);
-    setNavigation(false);
+    navigation_.setEnabled(false);
     lblEntry_->setText(tr("No Records Found!"));
 }
 
@@ -362,7 +363,7 @@ void FrmMain::moveTo(int position)
 
 void FrmMain::cmdAdd_Click()
 {
-    setNavigation(false);
+    navigation_.setEnabled(false);
     setToolButtons(false);
     cmdAdd_->setEnabled(false);
     cmdDelete_->setEnabled(false);

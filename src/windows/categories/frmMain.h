@@ -2,6 +2,7 @@
 
 #include "core/startup/startup.h"
 #include "widgets/command_guard.h"
+#include "widgets/record_navigation.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -50,7 +51,6 @@ private:
     void buildWindow();
     void buildMenus();
     void setToolButtons(bool enabled);
-    void setNavigation(bool enabled);
     void Form_Unload();
     // Moves to another category once the shown one is written back and the other one read.
     void moveTo(int position);
@@ -77,11 +77,8 @@ private:
     QPushButton* cmdHelp_;
     QPushButton* cmdExit_;
     SpellText* txtCategory_;
-    QPushButton* cmdFirst_;
-    QPushButton* cmdPrevious_;
+    RecordNavigation navigation_;
     QLabel* lblEntry_;
-    QPushButton* cmdNext_;
-    QPushButton* cmdLast_;
     QPushButton* cmdAdd_;
     QPushButton* cmdDelete_;
     QPushButton* cmdSave_;

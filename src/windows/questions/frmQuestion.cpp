@@ -149,14 +149,14 @@ void FrmQuestion::buildWindow()
     chkInclude_->setObjectName("chkInclude");
     (new QVBoxLayout(Include))->addWidget(chkInclude_);
 
-    cmdFirst_ = makeButton(this, "cmdFirst", "<<", tr("First."), 500);
-    cmdPrevious_ = makeButton(this, "cmdPrevious", "<", tr("Previous"), 500);
+    navigation_.first = makeButton(this, "cmdFirst", "<<", tr("First."), 500);
+    navigation_.previous = makeButton(this, "cmdPrevious", "<", tr("Previous"), 500);
     lblEntry_ = new QLabel(this);
     lblEntry_->setObjectName("lblEntry");
     lblEntry_->setAlignment(Qt::AlignCenter);
     lblEntry_->setMinimumWidth(twips(this, 3975));
-    cmdNext_ = makeButton(this, "cmdNext", ">", tr("Next"), 500);
-    cmdLast_ = makeButton(this, "cmdLast", ">>", tr("Last"), 500);
+    navigation_.next = makeButton(this, "cmdNext", ">", tr("Next"), 500);
+    navigation_.last = makeButton(this, "cmdLast", ">>", tr("Last"), 500);
     cmdOk_ = makeButton(this, "cmdOk", tr("&Ok"),
                         tr("Close this sreen, and return to the main program."), 1500);
 
@@ -176,11 +176,11 @@ void FrmQuestion::buildWindow()
     right->addWidget(Include);
     right->addStretch();
     auto* navigation = new QHBoxLayout;
-    navigation->addWidget(cmdFirst_);
-    navigation->addWidget(cmdPrevious_);
+    navigation->addWidget(navigation_.first);
+    navigation->addWidget(navigation_.previous);
     navigation->addWidget(lblEntry_, 1);
-    navigation->addWidget(cmdNext_);
-    navigation->addWidget(cmdLast_);
+    navigation->addWidget(navigation_.next);
+    navigation->addWidget(navigation_.last);
 
     auto* layout = new QGridLayout(this);
     layout->addLayout(left, 0, 0);
@@ -205,7 +205,8 @@ void FrmQuestion::buildWindow()
     }
     order.insert(order.end(), {txtExplanation_, cmdAdd_, cmdDelete_, cmdSave_, cmdCancel_});
     order.insert(order.end(), options_.begin(), options_.end());
-    order.insert(order.end(), {chkInclude_, cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_, cmdOk_});
+    order.insert(order.end(), {chkInclude_, navigation_.first, navigation_.previous,
+                               navigation_.next, navigation_.last, cmdOk_});
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -213,12 +214,9 @@ void FrmQuestion::buildWindow()
         connect(button, &QPushButton::clicked, this,
                 guard_.slot([this, command] { (this->*command)(); }));
     };
-    connect(cmdFirst_, &QPushButton::clicked, this, guard_.slot([this] { moveTo(1); }));
-    connect(cmdPrevious_, &QPushButton::clicked, this,
-            guard_.slot([this] { moveTo(row_number() - 1); }));
-    connect(cmdNext_, &QPushButton::clicked, this,
-            guard_.slot([this] { moveTo(row_number() + 1); }));
-    connect(cmdLast_, &QPushButton::clicked, this, guard_.slot([this] { moveTo(row_count()); }));
+    navigation_.connectTo(
+        this, guard_, [this] { return row_number(); }, [this] { return row_count(); },
+        [this](int position) { moveTo(position); });
     on(cmdOk_, &FrmQuestion::cmdOk_Click);
     on(cmdAdd_, &FrmQuestion::cmdAdd_Click);
     on(cmdSave_, &FrmQuestion::cmdSave_Click);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/command_guard.h"
+#include "widgets/record_navigation.h"
 
 #include <QDialog>
 #include <QVariant>
@@ -98,11 +99,8 @@ private:
     QPushButton* cmdDelete_;
     QPushButton* cmdSave_;
     QPushButton* cmdCancel_;
-    QPushButton* cmdFirst_;
-    QPushButton* cmdPrevious_;
+    RecordNavigation navigation_;
     QLabel* lblEntry_;
-    QPushButton* cmdNext_;
-    QPushButton* cmdLast_;
     QPushButton* cmdOk_;
 };
 

@@ -90,12 +90,7 @@ void FrmQuestion::read_row()
     // The question comes again from the store; a column without a value shows its control
     // empty.
     browser_->show(row_number());
-    const bool first = row_number() == 1;
-    cmdFirst_->setEnabled(!first);
-    cmdPrevious_->setEnabled(!first);
-    const bool last = row_number() == row_count();
-    cmdNext_->setEnabled(!last);
-    cmdLast_->setEnabled(!last);
+    navigation_.follow(row_number(), row_count());
     cmdAdd_->setEnabled(true);
     cmdDelete_->setEnabled(true);
     cmdOk_->setEnabled(true);
@@ -136,8 +131,8 @@ void FrmQuestion::no_records()
     setInputsEnabled(false);
     cmdSave_->hide();
     cmdCancel_->hide();
-    for (QPushButton* b : {cmdDelete_, cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_})
-        b->setEnabled(false);
+    cmdDelete_->setEnabled(false);
+    navigation_.setEnabled(false);
     mnuUnselect_->setEnabled(false);
     lblEntry_->setText(tr("No Questions Found!"));
 }

@@ -25,8 +25,7 @@ void FrmQuestion::cmdAdd_Click()
     // The shown question is written back first; if that fails, no new question is begun.
     up_record();
     adding_ = true;
-    for (QPushButton* b : {cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_})
-        b->setEnabled(false);
+    navigation_.setEnabled(false);
     mnuUnselect_->setEnabled(false);
     cmdAdd_->setEnabled(false);
     cmdDelete_->setEnabled(false);
