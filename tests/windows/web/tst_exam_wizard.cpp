@@ -80,46 +80,6 @@ const Refusal kRefusals[] = {
      nullptr},
 };
 
-// Runs the author's steps on the wizard, in order:
-//   client, server         choose the kind
-//   mail, unmail           tick or clear "forwarded to you by email"
-//   password=, email=, host=, title=   type into the box
-//   random, selected       choose the option of the Questions page
-//   random=Cat, selected=Cat           choose it and pick the category
-//   number=N               move the number of questions
-//   emptied                every question is deleted from the store, then "All Available
-//                          Categories" is picked again: nothing left to draw
-void perform(WizardDriver& d, const QStringList& steps)
-{
-    for (const QString& step : steps) {
-        const QString value = step.section(u'=', 1);
-        const QString what = step.section(u'=', 0, 0);
-        if (what == "client" || what == "server")
-            d.click(what == "client" ? "optClient" : "optServer");
-        else if (what == "mail" || what == "unmail")
-            d.click("chkEmail");
-        else if (what == "password")
-            d.type("txtPassword", value);
-        else if (what == "email")
-            d.type("txtEmail", value);
-        else if (what == "host")
-            d.type("txtServer", value);
-        else if (what == "title")
-            d.type("txtTitle", value);
-        else if (what == "random" || what == "selected") {
-            d.click(what == "random" ? "optRandom" : "optSelect");
-            if (step.contains(u'='))
-                d.pick(what == "random" ? "cboRandom" : "cboSelectCategory", value);
-        } else if (what == "number")
-            d.setNumber(value.toInt());
-        else if (what == "emptied") {
-            d.db->execute(QStringLiteral("DELETE FROM QUESTIONS"));
-            d.pick("cboRandom", kAllCategories);
-        } else
-            QFAIL(qPrintable("unknown step " + step));
-    }
-}
-
 // The files of the bank's folder besides the data file.
 QStringList pagesIn(const QString& folder)
 {
@@ -233,7 +193,7 @@ private slots:
         QFETCH(bool, mail);
         QFETCH(QStringList, texts);
         WizardDriver d(kBank);
-        perform(d, steps);
+        d.perform(steps);
         for (const char* name : {"lblPassword", "txtPassword", "lblMax"})
             QCOMPARE(d.find(name)->isEnabled(), password);
         QCOMPARE(d.find("chkEmail")->isEnabled(), mailOffered);
@@ -247,7 +207,7 @@ private slots:
     void passwordIsMaskedAndTakesTwelveCharacters()
     {
         WizardDriver d(kBank);
-        perform(d, {"server", "password=abcdefghijklmnop"});
+        d.perform({"server", "password=abcdefghijklmnop"});
         auto* box = d.find<TextBox>("txtPassword");
         QCOMPARE(box->echoMode(), QLineEdit::Password);
         QCOMPARE(box->text(), QString("abcdefghijkl"));
@@ -257,7 +217,7 @@ private slots:
     void mailBoxesTakeAHundredCharacters()
     {
         WizardDriver d(kBank);
-        perform(d, {"server", "mail", "email=" + QString(120, 'e'), "host=" + QString(120, 'h')});
+        d.perform({"server", "mail", "email=" + QString(120, 'e'), "host=" + QString(120, 'h')});
         QCOMPARE(d.text("txtEmail"), QString(100, 'e'));
         QCOMPARE(d.text("txtServer"), QString(100, 'h'));
         QCOMPARE(d.find<TextBox>("txtEmail")->echoMode(), QLineEdit::Normal);
@@ -276,7 +236,7 @@ private slots:
     {
         WizardDriver d(kBank);
         addQuestion(*d.db, 0, questionRow("Kept from the last exam"), "OUT_BIN");
-        perform(d, {"client", "title=Quiz", "random=Algebra"});
+        d.perform({"client", "title=Quiz", "random=Algebra"});
         d.press("cmdCancel");
         QVERIFY(!d.w->isVisible());
         QCOMPARE(d.w->result(), int(QDialog::Rejected));
@@ -360,7 +320,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(int, check);
         WizardDriver d(kBank);
-        perform(d, steps);
+        d.perform(steps);
         if (QTest::currentTestFailed())
             return;
         // The author ends on the Headings page, so the page named by the check must come up.
@@ -412,7 +372,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, filter);
         WizardDriver d(kBank);
-        perform(d, steps);
+        d.perform(steps);
         d.press("cmdCreate");
         QCOMPARE(d.t.saveAs.filters, QStringList{filter});
         QVERIFY(d.t.prompt.shown.isEmpty());
@@ -428,7 +388,7 @@ private slots:
     void anEmptySelectionIsReportedAndTheWizardCloses()
     {
         WizardDriver d({{"Algebra", questions("Algebra", 2, 0)}});
-        perform(d, {"client", "selected=All Available Categories"});
+        d.perform({"client", "selected=All Available Categories"});
         const QString path = d.t.folder.filePath("quiz.htm");
         d.t.saveAs.choose(path);
         d.press("cmdCreate");
@@ -450,7 +410,7 @@ private slots:
                           d.t.platform.helpSite};
         d.open(platform);
         saveAs.window = d.w.get();
-        perform(d, {"client", "random=Algebra"});
+        d.perform({"client", "random=Algebra"});
         QCOMPARE(d.w->cursor().shape(), Qt::ArrowCursor);
         d.press("cmdCreate");
         QCOMPARE(saveAs.asked, 1);

@@ -4,12 +4,14 @@
 // the tab bar, the option buttons, the boxes and the lists, found by their object names.
 
 #include "bank.h"
+#include "core/exam/exam_choice.h"
 #include "scripted_platform.h"
 #include "windows/web/frmExamlet.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,10 +32,12 @@ struct BankCategory {
 class WizardDriver
 {
 public:
-    // Writes the bank into the scripted services' folder and opens the wizard on it.
-    explicit WizardDriver(const QList<BankCategory>& bank)
+    // Writes the bank (with `engineText` as the server engine) into the scripted services'
+    // folder and opens the wizard on it.
+    explicit WizardDriver(const QList<BankCategory>& bank,
+                          const QString& engineText = QStringLiteral("' engine\r\n"))
     {
-        makeDataFile(t.folder.path());
+        makeDataFile(t.folder.path(), engineText);
         db = openBank(t.folder.path());
         int stamp = 0;
         for (const BankCategory& category : bank) {
@@ -144,6 +148,48 @@ public:
     void press(const char* button) const
     {
         QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
+    }
+
+    // Runs the author's steps, in order:
+    //   client, server        choose the kind
+    //   mail, unmail          tick or clear "forwarded to you by email"
+    //   password=, email=, host=, title=, instructions=   type into the box
+    //   random, selected      choose the option of the Questions page
+    //   random=Cat, selected=Cat                          choose it and pick the category
+    //   number=N              move the number of questions
+    //   emptied               every question is deleted from the store, then "All Available
+    //                         Categories" is picked again: nothing is left to draw
+    void perform(const QStringList& steps) const
+    {
+        static const QHash<QString, const char*> boxes = {{"password", "txtPassword"},
+                                                          {"email", "txtEmail"},
+                                                          {"host", "txtServer"},
+                                                          {"title", "txtTitle"},
+                                                          {"instructions", "txtInstructions"}};
+        for (const QString& step : steps) {
+            const QString what = step.section(u'=', 0, 0);
+            const QString value = step.section(u'=', 1);
+            if (what == "client" || what == "server") {
+                click(what == "client" ? "optClient" : "optServer");
+            } else if (what == "mail" || what == "unmail") {
+                click("chkEmail");
+            } else if (boxes.contains(what)) {
+                type(boxes.value(what), value);
+            } else if (what == "random" || what == "selected") {
+                click(what == "random" ? "optRandom" : "optSelect");
+                if (step.contains(u'='))
+                    pick(what == "random" ? "cboRandom" : "cboSelectCategory", value);
+            } else if (what == "number") {
+                setNumber(value.toInt());
+            } else if (what == "emptied") {
+                db->execute(QStringLiteral("DELETE FROM QUESTIONS"));
+                pick("cboRandom", kAllCategories);
+            } else {
+                QFAIL(qPrintable("unknown step " + step));
+            }
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     QString text(const char* name) const { return find(name)->property("text").toString(); }
