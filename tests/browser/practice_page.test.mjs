@@ -3,73 +3,39 @@
 // the helper that writes them into a fresh folder).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, execSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import {
+  answer, closeChromium, congratulations, grade, launchChromium, openPage, option,
+} from './chromium.mjs';
 
 const maker = process.env.EXAMORA_PRACTICE_PAGES;
 let pages;
-let profile;
+let chromiumRun;
 let browser;
 
 before(async () => {
   assert.ok(maker, 'EXAMORA_PRACTICE_PAGES must name the page writer');
   pages = fs.mkdtempSync(path.join(os.tmpdir(), 'examora-pages-'));
   execFileSync(maker, [pages], { stdio: 'inherit' });
-  const executablePath = execSync('command -v chromium', { shell: '/bin/sh' }).toString().trim();
-  // Without the back-forward cache, Back loads the page afresh and the browser puts back the
-  // ticks it remembers: the case where the page's script starts again and the controls do not.
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-back-forward-cache'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'examora-chromium-'));
-  browser = await chromium.launchPersistentContext(profile, { executablePath, headless: true, args });
+  chromiumRun = await launchChromium();
+  browser = chromiumRun.browser;
 });
 
 after(async () => {
-  await browser?.close();
-  for (const folder of [pages, profile]) {
-    if (folder) fs.rmSync(folder, { recursive: true, force: true });
-  }
+  await closeChromium(chromiumRun);
+  if (pages) fs.rmSync(pages, { recursive: true, force: true });
 });
 
 // Opens a generated page; every alert it raises is recorded and dismissed with OK.
-async function open(name) {
-  const page = await browser.newPage();
-  const alerts = [];
-  page.on('dialog', async (dialog) => {
-    alerts.push(dialog.message());
-    await dialog.accept();
-  });
-  await page.goto(pathToFileURL(path.join(pages, name)).href);
-  return { page, alerts };
-}
-
-// The option button or check box of response `letter` of question n.
-function option(page, n, letter) {
-  return page.locator(`input[name="q${n}"][onclick*='"${letter}"']`);
-}
-
-async function answer(page, choices) {
-  for (const [n, letters] of Object.entries(choices)) {
-    for (const letter of letters) await option(page, n, letter).click();
-  }
-}
-
-// Presses "Grade Examination" and returns the alert it shows.
-async function grade(page, alerts) {
-  const shown = page.waitForEvent('dialog');
-  await page.click('input[value="Grade Examination"]');
-  await shown;
-  await page.waitForFunction(() => true); // the page runs on once the alert is dismissed
-  return alerts.at(-1);
+function open(name) {
+  return openPage(browser, path.join(pages, name));
 }
 
 const allCorrect = { 1: 'A', 2: 'B', 3: 'AC', 4: 'B' };
-const congratulations = 'Congratulations!  All Questions Answered Correctly!!';
 
 test('answering every question correctly congratulates', async () => {
   const { page, alerts } = await open('quiz.htm');

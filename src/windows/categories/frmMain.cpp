@@ -10,6 +10,7 @@
 #include "widgets/spell_text.h"
 #include "windows/categories/frmAbout.h"
 #include "windows/questions/open_question_editor.h"
+#include "windows/web/frmExamlet.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -200,6 +201,7 @@ void FrmMain::buildWindow()
     on(cmdQuestions_, &FrmMain::cmdQuestions_Click);
     on(cmdHelp_, &FrmMain::cmdHelp_Click);
     on(cmdExit_, &FrmMain::cmdExit_Click);
+    on(cmdExamlet_, &FrmMain::cmdExamlet_Click);
 }
 
 void FrmMain::buildMenus()
@@ -302,9 +304,9 @@ int FrmMain::category_key() const
 void FrmMain::setToolButtons(bool enabled)
 {
     cmdQuestions_->setEnabled(enabled);
-    // The print utility and the exam generator wizard are not part of this build yet.
+    // The print utility is not part of this build yet.
     cmdPrint_->setEnabled(false);
-    cmdExamlet_->setEnabled(false);
+    cmdExamlet_->setEnabled(enabled);
 }
 
 void FrmMain::read_row()
@@ -431,6 +433,13 @@ void FrmMain::cmdExit_Click()
     // The shown category is written back first; then the program ends at once.
     up_record();
     QCoreApplication::exit(0);
+}
+
+void FrmMain::cmdExamlet_Click()
+{
+    cmdExamlet_->setEnabled(false);
+    show_exam_generator(platform_, *opened_.store, this);
+    cmdExamlet_->setEnabled(true);
 }
 
 } // namespace examora

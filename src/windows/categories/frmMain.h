@@ -62,6 +62,7 @@ private:
     void cmdQuestions_Click();
     void cmdHelp_Click();
     void cmdExit_Click();
+    void cmdExamlet_Click();
 
     Platform& platform_;
     CommandGuard guard_;

@@ -2,6 +2,7 @@
 // of our own: a generated page shows, grades, records, mails and lists results as a web server
 // would run it. Each run is one request; the VBScript checks print their closing line.
 
+#include "asp_case.h"
 #include "asp_to_vbs.h"
 #include "server_exam_fixture.h"
 #include "wine_cscript.h"
@@ -21,12 +22,6 @@ using namespace examora::test;
 namespace
 {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A VBScript string literal.
 QByteArray vbsText(const QString& text)
 {
@@ -39,15 +34,6 @@ QByteArray vbsArray(const QStringList& texts)
     for (const QString& t : texts)
         items << vbsText(t);
     return "Array(" + items.join(", ") + ")";
-}
-
-// The value of a head line "name = <value>" as it stands in the page.
-QByteArray headValue(const QByteArray& vbs, const QByteArray& name)
-{
-    for (const QByteArray& line : vbs.split('\n'))
-        if (line.startsWith(name + " = "))
-            return line.mid(name.size() + 3).trimmed();
-    return {};
 }
 
 // Strict reading of the results file: UTF-16 with a byte-order mark, every field quoted.
@@ -184,19 +170,6 @@ private:
 namespace
 {
 
-// Empty when a run's checks all passed.
-QString runProblem(const QString& name, const ScriptRun& run)
-{
-    if (!run.finished)
-        return name + QStringLiteral(": cscript did not finish\n") + run.report();
-    if (run.passed < 0)
-        return name + QStringLiteral(": no closing line (a VBScript error stopped it)\n") +
-               run.report();
-    if (run.failed != 0 || run.passed == 0)
-        return name + QStringLiteral(": checks failed\n") + run.report();
-    return {};
-}
-
 // The count from the host's line "refused opens: N".
 int refusedOpens(const ScriptRun& run)
 {
@@ -242,10 +215,7 @@ QString TestServerEngine::writeRun(Site& site, const QString& name, const QByteA
         fileBytes(QStringLiteral(EXAMORA_ASP_DIR "/cases/") + name + ".vbs");
     if (caseText.isEmpty())
         return QStringLiteral("no case file ") + name;
-    const QByteArray script =
-        host_ + "\r\n" + fixture_ + "\r\nHostExamId = " + headValue(site.vbs, "id") +
-        "\r\nHostStoredPassword = " + headValue(site.vbs, "password") + "\r\n" + prelude + "\r\n" +
-        caseText + "\r\nCaseRequest\r\n" + site.vbs + "\r\nCaseChecks\r\nHostFinish\r\n";
+    const QByteArray script = caseRun(host_, fixture_, site.vbs, caseText, prelude);
     QFile out(QDir(site.folder()).filePath(file));
     if (!out.open(QIODevice::WriteOnly) || out.write(script) != script.size())
         return QStringLiteral("cannot write ") + file;
