@@ -13,13 +13,18 @@
 #include "widgets/frmHelpServer.h"
 #include "widgets/program_icon.h"
 #include "widgets/shared_commands.h"
+#include "widgets/spell_text.h"
 #include "windows/categories/frmAbout.h"
 #include "windows/categories/frmMain.h"
 #include "windows/questions/frmQuestion.h"
+#include "windows/web/frmExamlet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QHash>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
@@ -125,6 +130,31 @@ int main(int argc, char* argv[])
         FrmQuestion editor(services.platform, *window.store());
         editor.Form_Load();
         ok &= save(editor, out, QStringLiteral("frmQuestion"));
+
+        // The exam wizard on a server exam with its password, title and mail settings.
+        FrmExamlet wizard(services.platform, *window.store());
+        auto* tabs = wizard.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        wizard.findChild<QAbstractButton*>(QStringLiteral("optServer"))->click();
+        wizard.findChild<QLineEdit*>(QStringLiteral("txtPassword"))
+            ->setText(QStringLiteral("secret"));
+        wizard.findChild<SpellText*>(QStringLiteral("txtTitle"))
+            ->setText(QStringLiteral("Unit 3: How the question bank works"));
+        wizard.findChild<SpellText*>(QStringLiteral("txtInstructions"))
+            ->setText(QStringLiteral("Choose the best answer to every question, then press "
+                                     "Grade Examination."));
+        wizard.findChild<QAbstractButton*>(QStringLiteral("chkEmail"))->click();
+        wizard.findChild<QLineEdit*>(QStringLiteral("txtEmail"))
+            ->setText(QStringLiteral("teacher@school.example.org"));
+        wizard.findChild<QLineEdit*>(QStringLiteral("txtServer"))
+            ->setText(QStringLiteral("smtp.school.example.org"));
+        const struct {
+            int page;
+            const char* name;
+        } pages[] = {{0, "frmExamlet_format"}, {1, "frmExamlet_headings"}, {3, "frmExamlet_email"}};
+        for (const auto& page : pages) {
+            tabs->setCurrentIndex(page.page);
+            ok &= save(wizard, out, QString::fromLatin1(page.name));
+        }
     }
     {
         FrmHelpPrint prompt(services.platform);

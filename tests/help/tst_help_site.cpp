@@ -10,6 +10,7 @@
 #include "widgets/shared_commands.h"
 #include "windows/categories/frmMain.h"
 #include "windows/questions/frmQuestion.h"
+#include "windows/web/frmExamlet.h"
 
 #include <QAction>
 #include <QDir>
@@ -88,6 +89,10 @@ private slots:
         editor.findChild<QAction*>("mnuContents")->trigger();
         check("the question editor's Help Contents");
 
+        FrmExamlet wizard(t.platform, *main.store());
+        QTest::mouseClick(wizard.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
+        check("the exam wizard's Help");
+
         FrmHelpPrint print(t.platform);
         QTest::mouseClick(print.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
         check("the printer prompt's Help");
@@ -96,7 +101,7 @@ private slots:
         check("the server prompt's Help");
 
         QCOMPARE(opened, QStringList({"help/index.htm", "help/index.htm", ".", "help/index.htm",
-                                      "help/print.htm", "help/server.htm"}));
+                                      "help/exam.htm", "help/print.htm", "help/server.htm"}));
     }
 };
 
