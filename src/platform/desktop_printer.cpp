@@ -5,17 +5,26 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringDecoder>
 #include <QTextDocument>
 
 namespace examora
 {
 
-void DesktopPrinter::printFile(const QString& path, const PrintSettings& settings)
+bool DesktopPrinter::hasDefaultPrinter()
 {
+    return !pdfFile_.isEmpty() || !QPrinterInfo::defaultPrinterName().isEmpty();
+}
+
+bool DesktopPrinter::printFile(const QString& path, const PrintSettings& settings)
+{
+    // Without a default printer QPrinter would fall back to a PDF file of no name.
+    if (!hasDefaultPrinter())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     QStringDecoder decode(QStringDecoder::Utf8);
     QString text = decode(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -35,6 +44,10 @@ void DesktopPrinter::printFile(const QString& path, const PrintSettings& setting
     QFont font(settings.fontFamily);
     font.setPointSizeF(settings.pointSize);
     document.setDefaultFont(font);
+    // A word wider than the page is broken rather than run past the right margin.
+    QTextOption wrapping = document.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(wrapping);
     document.setPlainText(text);
     // Lay the text out on the printer's own page so that its margins are the only ones.
     document.documentLayout()->setPaintDevice(&printer);
@@ -44,7 +57,7 @@ void DesktopPrinter::printFile(const QString& path, const PrintSettings& setting
 
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return false;
     const int pages = document.pageCount();
     for (int i = 0; i < pages; ++i) {
         if (i > 0)
@@ -54,7 +67,7 @@ void DesktopPrinter::printFile(const QString& path, const PrintSettings& setting
         document.drawContents(&painter, QRectF(0, i * page.height(), page.width(), page.height()));
         painter.restore();
     }
-    painter.end();
+    return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
 } // namespace examora
