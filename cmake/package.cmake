@@ -16,6 +16,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
-# Opening the help pages and generated pages in the browser goes through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+# Opening the help pages and generated pages in the browser goes through xdg-open; the printed
+# test's Times New Roman is Liberation Serif where the Microsoft font is not installed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation")
 include(CPack)
