@@ -29,6 +29,7 @@ stop() {
   rm -rf "$work"
 }
 trap stop EXIT
+trap 'exit 130' INT TERM HUP
 
 mkdir -p "$work"/{conf,bin/backend,spool,cache,state,tmp,log,ssl,jobs,client,home}
 # The server's helper programs are the installed ones; only the backends are ours.
@@ -87,8 +88,9 @@ export HOME="$work/home"
 unset LPDEST PRINTER
 export EXAMORA_CAPTURED_JOBS="$work/jobs"
 
-"$cupsd" -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" \
-  >"$work/log/cupsd.out" 2>&1 &
+# The server ends with this script, also when the script is killed (a test's time-out).
+setpriv --pdeathsig TERM "$cupsd" -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" \
+  >"$work/log/cupsd.out" 2>&1 </dev/null &
 cupsd_pid=$!
 
 ready=
@@ -105,8 +107,10 @@ fi
 
 # A raw queue (no driver: the job reaches the backend as the program sent it), made the
 # server's default printer.
-lpadmin -p capture -E -v "capture:$work/jobs" 2>/dev/null
-lpadmin -d capture
+if ! out=$(lpadmin -p capture -E -v "capture:$work/jobs" 2>&1 && lpadmin -d capture 2>&1); then
+  echo "with_capture_printer: the capture queue could not be set up: $out" >&2
+  exit 1
+fi
 lpstat -d
 
 status=0
