@@ -427,8 +427,8 @@ void FrmMain::cmdQuestions_Click()
 void FrmMain::cmdPrint_Click()
 {
     // The prompt about the default printer, until its box is ticked.
-    if (settingAsNumber(platform_.settings.read(QStringLiteral("Print"), QStringLiteral("0"))) !=
-        1) {
+    const QString print = platform_.settings.read(QStringLiteral("Print"), QStringLiteral("0"));
+    if (settingAsNumber(print) != 1) {
         FrmHelpPrint prompt(platform_, this);
         prompt.exec();
     }
