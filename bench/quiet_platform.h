@@ -37,7 +37,8 @@ public:
 class NoPrinter : public TextPrinter
 {
 public:
-    void printFile(const QString&, const PrintSettings&) override {}
+    bool hasDefaultPrinter() override { return true; }
+    bool printFile(const QString&, const PrintSettings&) override { return true; }
 };
 
 class FixedSettings : public Settings

@@ -10,8 +10,10 @@ packages=(
   # spell checking in the text boxes: Hunspell and its American English dictionary, the one
   # used when the user's language has none
   libhunspell-dev hunspell-en-us
-  # tests: headless windows, fonts and reading printed output, a real printer queue
-  xvfb xauth fonts-liberation poppler-utils cups cups-client cups-bsd
+  # printing: Qt's print support with its CUPS plugin, and Times New Roman's metric twin
+  libqt6printsupport6 fonts-liberation
+  # tests: headless windows, reading printed output, a real CUPS server with a capture queue
+  xvfb xauth poppler-utils cups cups-daemon cups-client cups-bsd
   # browser tests and the VBScript interpreter
   chromium nodejs npm wine wine64
   # installing and packaging: the validators of the desktop entry and the metainfo, and

@@ -16,11 +16,13 @@
 #include "widgets/spell_text.h"
 #include "windows/categories/frmAbout.h"
 #include "windows/categories/frmMain.h"
+#include "windows/print/frmPrint.h"
 #include "windows/questions/frmQuestion.h"
 #include "windows/web/frmExamlet.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QHash>
 #include <QLineEdit>
@@ -59,7 +61,8 @@ public:
 class NoPrinter : public TextPrinter
 {
 public:
-    void printFile(const QString&, const PrintSettings&) override {}
+    bool hasDefaultPrinter() override { return true; }
+    bool printFile(const QString&, const PrintSettings&) override { return true; }
 };
 class MemorySettings : public Settings
 {
@@ -130,6 +133,20 @@ int main(int argc, char* argv[])
         FrmQuestion editor(services.platform, *window.store());
         editor.Form_Load();
         ok &= save(editor, out, QStringLiteral("frmQuestion"));
+
+        // The print utility with a title, and then with questions drawn at random from all.
+        FrmPrint print(services.platform, *window.store());
+        print.findChild<SpellText*>(QStringLiteral("txtTitle"))
+            ->setText(QStringLiteral("Unit 3: How the question bank works"));
+        print.findChild<SpellText*>(QStringLiteral("txtInstructions"))
+            ->setText(QStringLiteral("Circle the letter of the best answer."));
+        ok &= save(print, out, QStringLiteral("frmPrint_headings"));
+        print.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        print.findChild<QAbstractButton*>(QStringLiteral("optRandom"))->click();
+        auto* categories = print.findChild<QComboBox*>(QStringLiteral("cboRandom"));
+        categories->setCurrentIndex(0);
+        emit categories->activated(0);
+        ok &= save(print, out, QStringLiteral("frmPrint_questions"));
 
         // The exam wizard on a server exam with its password, title and mail settings.
         FrmExamlet wizard(services.platform, *window.store());

@@ -19,6 +19,7 @@ enum class ErrorNumber : int {
     FileAccess = 75,              // a file step that failed (delete, rename, write)
     PathNotFound = 76,            // a folder that does not exist
     InvalidUseOfNull = 94,        // a column without a value read as text
+    PrinterError = 482,           // no default printer, or a job it did not take
     NoCurrentRecord = 3021,       // no row where one was needed (an empty exam, an empty script)
     FileNotFound = 3024,          // the data file is missing
     FileInUse = 3045,             // another copy of the program or another program holds the file

@@ -1,21 +1,31 @@
 #include "platform/desktop_printer.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringDecoder>
-#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace examora
 {
 
-void DesktopPrinter::printFile(const QString& path, const PrintSettings& settings)
+bool DesktopPrinter::hasDefaultPrinter()
 {
+    return !pdfFile_.isEmpty() || !QPrinterInfo::defaultPrinterName().isEmpty();
+}
+
+bool DesktopPrinter::printFile(const QString& path, const PrintSettings& settings)
+{
+    // Without a default printer QPrinter would fall back to a PDF file of no name.
+    if (!hasDefaultPrinter())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     QStringDecoder decode(QStringDecoder::Utf8);
     QString text = decode(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -31,30 +41,44 @@ void DesktopPrinter::printFile(const QString& path, const PrintSettings& setting
     printer.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setPageMargins(margins, QPageLayout::Point);
 
-    QTextDocument document;
-    QFont font(settings.fontFamily);
-    font.setPointSizeF(settings.pointSize);
-    document.setDefaultFont(font);
-    document.setPlainText(text);
-    // Lay the text out on the printer's own page so that its margins are the only ones.
-    document.documentLayout()->setPaintDevice(&printer);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    document.setPageSize(page.size());
-    document.setDocumentMargin(0);
-
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
-    const int pages = document.pageCount();
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            printer.newPage();
-        painter.save();
-        painter.translate(0, -i * page.height());
-        document.drawContents(&painter, QRectF(0, i * page.height(), page.width(), page.height()));
-        painter.restore();
+        return false;
+    QFont font(settings.fontFamily);
+    font.setPointSizeF(settings.pointSize);
+    // The painter's origin is the corner of the printable area inside the margins.
+    const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
+    const qreal lineStep = QFontMetricsF(font, &printer).lineSpacing();
+    // A word wider than the page is broken rather than run past the right margin.
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    // Each line of the file is wrapped to the page's width on its own, and each line of print
+    // drawn once, on the page it fits on: nothing hangs over a page's edge to be clipped there.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // blank lines at the end would only add an empty page
+    qreal y = 0;
+    for (const QString& line : lines) {
+        QTextLayout layout(line, font, &printer);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine())
+            row.setLineWidth(page.width());
+        layout.endLayout();
+        for (int i = 0; i < std::max(1, layout.lineCount()); ++i) {
+            if (y > 0 && y + lineStep > page.height()) {
+                printer.newPage();
+                y = 0;
+            }
+            if (i < layout.lineCount()) {
+                const QTextLine row = layout.lineAt(i);
+                row.draw(&painter, QPointF(0, y - row.y()));
+            }
+            y += lineStep;
+        }
     }
-    painter.end();
+    return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
 } // namespace examora

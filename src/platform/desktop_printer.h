@@ -5,13 +5,14 @@
 namespace examora
 {
 
-// Prints a plain text file with QPrinter: on the default printer, or into a PDF file when one
-// is named (which is how the layout is checked).
+// Prints a plain text file with QPrinter: on the system's default printer (through CUPS on
+// Linux), or into a PDF file when one is named (which is how the layout is checked).
 class DesktopPrinter : public TextPrinter
 {
 public:
     explicit DesktopPrinter(QString pdfFile = {}) : pdfFile_(std::move(pdfFile)) {}
-    void printFile(const QString& path, const PrintSettings& settings) override;
+    bool hasDefaultPrinter() override;
+    bool printFile(const QString& path, const PrintSettings& settings) override;
 
 private:
     QString pdfFile_;

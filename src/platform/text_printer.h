@@ -21,7 +21,11 @@ class TextPrinter
 {
 public:
     virtual ~TextPrinter() = default;
-    virtual void printFile(const QString& path, const PrintSettings& settings) = 0;
+    // Whether the system names a default printer for printFile to print on.
+    virtual bool hasDefaultPrinter() = 0;
+    // Prints a UTF-8 text file with CR LF line breaks, wrapping long lines and breaking pages.
+    // False when the file cannot be read or the printer does not take the job.
+    virtual bool printFile(const QString& path, const PrintSettings& settings) = 0;
 };
 
 } // namespace examora

@@ -30,4 +30,11 @@ CommandGuard::Report examToolReport(Prompt& prompt)
     return [&prompt](const Error& error) { report_critical_error(prompt, error); };
 }
 
+CommandGuard::Report printCommandReport(Prompt& prompt)
+{
+    return [&prompt](const Error& error) {
+        prompt.show(errorText(error), kCriticalCaption, MessageIcon::Critical, MessageButtons::Ok);
+    };
+}
+
 } // namespace examora

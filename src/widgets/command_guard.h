@@ -39,4 +39,8 @@ CommandGuard::Report recordWindowReport(Prompt& prompt);
 // Support".
 CommandGuard::Report examToolReport(Prompt& prompt);
 
+// The print command's box: the error's number, one blank and its description alone, with the
+// critical icon under "Critical Error:  Contact Technical Support".
+CommandGuard::Report printCommandReport(Prompt& prompt);
+
 } // namespace examora

@@ -2,9 +2,11 @@
 
 #include "widgets/shared_commands.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace examora::test
 {
@@ -29,13 +31,17 @@ void ScriptedSaveAs::choose(const QString& path)
     choices.append({path, QFileInfo(path).fileName()});
 }
 
-void RecordingPrinter::printFile(const QString& path, const PrintSettings& settings)
+bool RecordingPrinter::printFile(const QString& path, const PrintSettings& settings)
 {
+    if (!hasDefault || refuses)
+        return false;
     QFile f(path);
     QByteArray contents;
     if (f.open(QIODevice::ReadOnly))
         contents = f.readAll();
-    printed.append({path, contents, settings});
+    const QCursor* pointer = QGuiApplication::overrideCursor();
+    printed.append({path, contents, settings, pointer && pointer->shape() == Qt::WaitCursor});
+    return true;
 }
 
 QString MemorySettings::read(const QString& key, const QString& defaultValue)

@@ -56,13 +56,19 @@ struct PrintedFile {
     QString path;
     QByteArray contents; // the file as it was when it was handed to the printer
     PrintSettings settings;
+    bool busy = false; // the busy pointer was showing
 };
 
+// Takes every job, as a default printer would; `hasDefault` false stands for a system without
+// one, `refuses` for a printer that does not take the jobs.
 class RecordingPrinter : public TextPrinter
 {
 public:
-    void printFile(const QString& path, const PrintSettings& settings) override;
+    bool hasDefaultPrinter() override { return hasDefault; }
+    bool printFile(const QString& path, const PrintSettings& settings) override;
     QList<PrintedFile> printed;
+    bool hasDefault = true;
+    bool refuses = false;
 };
 
 class MemorySettings : public Settings

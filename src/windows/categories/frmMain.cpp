@@ -1,14 +1,17 @@
 #include "windows/categories/frmMain.h"
 
 #include "core/records/category_model.h"
+#include "core/setting_number.h"
 #include "core/store/value.h"
 #include "core/version.h"
 #include "platform/platform.h"
 #include "widgets/clipboard_commands.h"
+#include "widgets/frmHelpPrint.h"
 #include "widgets/record_browser.h"
 #include "widgets/shared_commands.h"
 #include "widgets/spell_text.h"
 #include "windows/categories/frmAbout.h"
+#include "windows/print/show_print_utility.h"
 #include "windows/questions/open_question_editor.h"
 #include "windows/web/frmExamlet.h"
 
@@ -199,6 +202,7 @@ void FrmMain::buildWindow()
     on(cmdCancel_, &FrmMain::cmdCancel_Click);
     on(cmdDelete_, &FrmMain::cmdDelete_Click);
     on(cmdQuestions_, &FrmMain::cmdQuestions_Click);
+    on(cmdPrint_, &FrmMain::cmdPrint_Click);
     on(cmdHelp_, &FrmMain::cmdHelp_Click);
     on(cmdExit_, &FrmMain::cmdExit_Click);
     on(cmdExamlet_, &FrmMain::cmdExamlet_Click);
@@ -304,8 +308,7 @@ int FrmMain::category_key() const
 void FrmMain::setToolButtons(bool enabled)
 {
     cmdQuestions_->setEnabled(enabled);
-    // The print utility is not part of this build yet.
-    cmdPrint_->setEnabled(false);
+    cmdPrint_->setEnabled(enabled);
     cmdExamlet_->setEnabled(enabled);
 }
 
@@ -421,6 +424,19 @@ void FrmMain::cmdQuestions_Click()
     cmdQuestions_->setEnabled(false);
     open_question_editor(platform_, *opened_.store, this);
     cmdQuestions_->setEnabled(true);
+}
+
+void FrmMain::cmdPrint_Click()
+{
+    // The prompt about the default printer, until its box is ticked.
+    const QString print = platform_.settings.read(QStringLiteral("Print"), QStringLiteral("0"));
+    if (settingAsNumber(print) != 1) {
+        FrmHelpPrint prompt(platform_, this);
+        prompt.exec();
+    }
+    cmdPrint_->setEnabled(false);
+    show_print_utility(platform_, *opened_.store, this);
+    cmdPrint_->setEnabled(true);
 }
 
 void FrmMain::cmdHelp_Click()

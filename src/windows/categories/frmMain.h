@@ -60,6 +60,7 @@ private:
     void cmdCancel_Click();
     void cmdDelete_Click();
     void cmdQuestions_Click();
+    void cmdPrint_Click();
     void cmdHelp_Click();
     void cmdExit_Click();
     void cmdExamlet_Click();

@@ -1,0 +1,37 @@
+#include "core/print/test_files.h"
+
+#include "core/error.h"
+#include "core/store/exam_repository.h"
+
+#include <QDir>
+
+namespace examora
+{
+
+QString test_file(const QString& bankFolder)
+{
+    return QDir(bankFolder).filePath(QStringLiteral("test.txt"));
+}
+
+QString key_file(const QString& bankFolder)
+{
+    return QDir(bankFolder).filePath(QStringLiteral("key.txt"));
+}
+
+void save_test_and_key(Database& store, const QString& bankFolder, const TestHeadings& headings,
+                       const ReplaceHook& hook)
+{
+    const std::vector<Question> exam = ExamRepository(store).questions();
+    if (exam.empty())
+        throw Error::noCurrentRecord();
+    // The key takes its name first: should the test then fail to take its own, the old key is
+    // put back, and the pair on disk still belongs together.
+    replace_together(
+        {
+            {key_file(bankFolder), [&](QIODevice& out) { write_answer_key(out, exam, headings); }},
+            {test_file(bankFolder), [&](QIODevice& out) { write_test(out, exam, headings); }},
+        },
+        hook);
+}
+
+} // namespace examora
