@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   # build
-  cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3 libbenchmark-dev clang-format
+  cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3 libzip-dev libbenchmark-dev clang-format
   # tests: headless windows, fonts and reading printed output, a real printer queue
   xvfb xauth fonts-liberation poppler-utils cups cups-client cups-bsd
   # browser tests and the VBScript interpreter

@@ -19,6 +19,10 @@ public:
     std::vector<int> keys();
     std::vector<Category> all();
     std::optional<Category> find(int key);
+    // The first category (the lowest key) of that name, in any letter case.
+    std::optional<Category> findByName(const QString& name);
+    // The keys of every category of that name, in any letter case, in order.
+    std::vector<int> keysNamed(const QString& name);
 
     // Adds the category (its key is ignored) and returns the key the store gave it.
     int insert(const Category& category);

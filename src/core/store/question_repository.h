@@ -37,6 +37,8 @@ public:
     int countIncluded(int categoryKey);
     // Clears the marks of a category's questions in one statement.
     void unselectAll(int categoryKey);
+    // The marked questions of a category, in the editor's order.
+    std::vector<Question> includedInCategory(int categoryKey);
     // True when the data file holds no question at all.
     bool isEmpty();
 

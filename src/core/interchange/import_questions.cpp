@@ -1,0 +1,160 @@
+#include "core/interchange/import_questions.h"
+
+#include "core/interchange/csv.h"
+#include "core/interchange/file_text.h"
+#include "core/interchange/gift.h"
+#include "core/interchange/moodle_xml.h"
+#include "core/interchange/question_shape.h"
+#include "core/store/category_repository.h"
+#include "core/store/database.h"
+#include "core/store/question_repository.h"
+#include "core/store/value.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace examora
+{
+
+namespace
+{
+
+// How often the importer tells how far it has come.
+constexpr qint64 kProgressEvery = 64;
+
+Format formatFor(const QString& path, const ImportOptions& options)
+{
+    const std::optional<Format> format = options.format ? options.format : formatOfFile(path);
+    if (!format)
+        throw Error(ErrorNumber::InvalidFileFormat,
+                    QStringLiteral("Invalid file format: '%1' ends in none of .xml, .gift, .txt "
+                                   "and .csv; name its format.")
+                        .arg(QFileInfo(path).fileName()));
+    if (!canImport(*format))
+        throw Error(ErrorNumber::InvalidFileFormat,
+                    QStringLiteral("Invalid file format: a %1 can be exported, not imported.")
+                        .arg(formatTitle(*format)));
+    return *format;
+}
+
+ReadFile readFile(Format format, const QByteArray& bytes)
+{
+    switch (format) {
+    case Format::Moodle:
+        return readMoodleXml(bytes);
+    case Format::Gift:
+        return readGift(decodeUtf8(bytes));
+    case Format::Csv:
+        return readCsv(decodeUtf8(bytes));
+    case Format::Qti:
+        break;
+    }
+    return {};
+}
+
+// The category of a name: the first of that name, else a new one, made once per import.
+class Categories
+{
+public:
+    explicit Categories(Database& store) : repository_(store) {}
+
+    int keyOf(const QString& name, const Category& details)
+    {
+        const QString folded = name.toCaseFolded();
+        const auto known = keys_.constFind(folded);
+        if (known != keys_.constEnd())
+            return *known;
+        int key = 0;
+        if (const std::optional<Category> found = repository_.findByName(name)) {
+            key = found->key;
+        } else {
+            Category made = details;
+            made.category = name;
+            key = repository_.insert(made);
+        }
+        keys_.insert(folded, key);
+        return key;
+    }
+
+private:
+    CategoryRepository repository_;
+    QHash<QString, int> keys_;
+};
+
+QString checkedCategoryName(const QString& name)
+{
+    const QString trimmed = trimBlanks(name);
+    if (trimmed.isEmpty())
+        throw Error(ErrorNumber::InvalidFileFormat,
+                    QStringLiteral("The category's name must not be blank."));
+    if (characterCount(trimmed) > kCategoryTextLimit)
+        throw Error(ErrorNumber::FieldTooSmall,
+                    QStringLiteral("The category's name is longer than %1 characters.")
+                        .arg(kCategoryTextLimit));
+    return trimmed;
+}
+
+// The category named after the file: its name without the extension.
+QString fileCategory(const QString& path)
+{
+    const QString base = trimBlanks(QFileInfo(path).completeBaseName());
+    return base.isEmpty() ? QStringLiteral("Imported questions")
+                          : firstCharacters(base, kCategoryTextLimit);
+}
+
+} // namespace
+
+InterchangeReport importQuestions(Database& store, const QString& path,
+                                  const ImportOptions& options, const ProgressCallback& progress)
+{
+    const Format format = formatFor(path, options);
+    const QString into =
+        options.category.isEmpty() ? QString() : checkedCategoryName(options.category);
+    ReadFile file = readFile(format, readImportFile(path));
+
+    InterchangeReport report;
+    report.importing = true;
+    report.file = QFileInfo(path).fileName();
+    report.lines = file.others;
+
+    const QString named = fileCategory(path);
+    qint64 total = 0;
+    for (const ReadQuestion& read : file.questions)
+        total += read.question ? 1 : 0;
+
+    Database::Transaction transaction(store);
+    Categories categories(store);
+    QuestionRepository questions(store);
+    qint64 done = 0;
+    if (progress && !progress(0, total)) {
+        report.cancelled = true;
+        return report;
+    }
+    for (ReadQuestion& read : file.questions) {
+        ReportLine line{read.place, read.name, read.fate(), read.notes, {}};
+        if (read.question) {
+            line.category = !into.isEmpty()            ? into
+                            : !read.category.isEmpty() ? read.category
+                                                       : named;
+            try {
+                read.question->categoryKey = categories.keyOf(line.category, read.details);
+                questions.insert(*read.question);
+            } catch (const Error& e) {
+                throw Error(e.code(), read.place + QStringLiteral(": ") + e.description(),
+                            e.source());
+            }
+            ++done;
+            if (progress && (done % kProgressEvery == 0 || done == total) &&
+                !progress(done, total)) {
+                report.cancelled = true;
+                report.lines.clear();
+                return report; // the transaction rolls back
+            }
+        }
+        report.lines.push_back(std::move(line));
+    }
+    transaction.commit();
+    return report;
+}
+
+} // namespace examora
