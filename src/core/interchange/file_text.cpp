@@ -39,7 +39,8 @@ QString decodeUtf8(const QByteArray& bytes)
         if (end < 0)
             end = view.size();
         QStringDecoder one(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        (void)one.decode(view.sliced(start, end - start));
+        // The decoder works when its result is made into a string.
+        const QString decoded = one.decode(view.sliced(start, end - start));
         if (one.hasError())
             break;
         start = end + 1;

@@ -23,7 +23,7 @@ void writeRich(QXmlStreamWriter& xml, const char* element, const QString& text, 
 {
     xml.writeStartElement(QLatin1String(element));
     xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
-    xml.writeTextElement(QStringLiteral("text"), xmlSafe(text, notes));
+    writeXmlTextElement(xml, QStringLiteral("text"), xmlSafe(text, notes));
     xml.writeEndElement();
 }
 
@@ -33,7 +33,7 @@ void writeAnswer(QXmlStreamWriter& xml, const QString& fraction, const QString& 
     xml.writeStartElement(QStringLiteral("answer"));
     xml.writeAttribute(QStringLiteral("fraction"), fraction);
     xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
-    xml.writeTextElement(QStringLiteral("text"), xmlSafe(text, notes));
+    writeXmlTextElement(xml, QStringLiteral("text"), xmlSafe(text, notes));
     xml.writeEndElement();
 }
 

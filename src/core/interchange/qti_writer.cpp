@@ -58,7 +58,7 @@ void writeFlow(QXmlStreamWriter& out, const QString& raw, QStringList& notes)
 {
     const QString text = xmlSafe(raw, notes);
     if (!text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('&'))) {
-        out.writeCharacters(text);
+        writeXmlText(out, text);
         return;
     }
     QXmlStreamReader in(QStringLiteral("<flow>") + text + QStringLiteral("</flow>"));
@@ -69,9 +69,12 @@ void writeFlow(QXmlStreamWriter& out, const QString& raw, QStringList& notes)
             fits = allowedElement(in.name()) && in.namespaceUri().isEmpty();
     }
     if (in.hasError() || !fits) {
-        notes << QStringLiteral("its HTML is not XHTML a QTI item can hold: it is written "
-                                "without markup");
-        out.writeCharacters(withoutMarkup(text));
+        // A lone "<" or "&" of plain text needs no note; markup that is lost does.
+        static const QRegularExpression tag(QStringLiteral("<[A-Za-z/!]"));
+        if (text.contains(tag))
+            notes << QStringLiteral("its HTML is not XHTML a QTI item can hold: it is written "
+                                    "without markup");
+        writeXmlText(out, withoutMarkup(text));
         return;
     }
     QXmlStreamReader again(QStringLiteral("<flow>") + text + QStringLiteral("</flow>"));
@@ -90,7 +93,7 @@ void writeFlow(QXmlStreamWriter& out, const QString& raw, QStringList& notes)
                 out.writeEndElement();
             break;
         case QXmlStreamReader::Characters:
-            out.writeCharacters(again.text().toString());
+            writeXmlText(out, again.text().toString());
             break;
         default:
             break;

@@ -2,6 +2,8 @@
 
 #include "core/interchange/interchange_report.h"
 
+#include <QXmlStreamWriter>
+
 namespace examora
 {
 
@@ -29,6 +31,26 @@ QString xmlSafe(const QString& text, QStringList& notes)
     if (dropped && !notes.contains(note))
         notes << note;
     return dropped ? safe : text;
+}
+
+void writeXmlText(QXmlStreamWriter& xml, const QString& text)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
+        xml.writeCharacters(text.mid(start, cr < 0 ? -1 : cr - start));
+        if (cr < 0)
+            return;
+        xml.writeEntityReference(QStringLiteral("#13"));
+        start = cr + 1;
+    }
+}
+
+void writeXmlTextElement(QXmlStreamWriter& xml, const QString& name, const QString& text)
+{
+    xml.writeStartElement(name);
+    writeXmlText(xml, text);
+    xml.writeEndElement();
 }
 
 QString questionName(const QString& text, int number)
