@@ -87,7 +87,7 @@ QString checkedCategoryName(const QString& name)
     if (trimmed.isEmpty())
         throw Error(ErrorNumber::InvalidFileFormat,
                     QStringLiteral("The category's name must not be blank."));
-    if (characterCount(trimmed) > kCategoryTextLimit)
+    if (codePointCount(trimmed) > kCategoryTextLimit)
         throw Error(ErrorNumber::FieldTooSmall,
                     QStringLiteral("The category's name is longer than %1 characters.")
                         .arg(kCategoryTextLimit));

@@ -81,7 +81,7 @@ std::vector<bool> correctOnes(const ChoiceQuestion& q, QStringList& notes)
 
 } // namespace
 
-int characterCount(QStringView text)
+int codePointCount(QStringView text)
 {
     int count = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -134,7 +134,7 @@ bool fitColumns(ReadQuestion& read)
 {
     Question& q = *read.question;
     const auto tooLong = [&](const Text& text, const QString& what) {
-        const int n = characterCount(orEmpty(text));
+        const int n = codePointCount(orEmpty(text));
         if (n <= kQuestionTextLimit)
             return false;
         read.skip(QStringLiteral("its %1 has %2 characters; the bank holds %3")
@@ -148,7 +148,7 @@ bool fitColumns(ReadQuestion& read)
     for (int i = 0; i < kMostResponses; ++i)
         if (tooLong(q.responses[size_t(i)], QStringLiteral("response ") + responseLetter(i)))
             return false;
-    const int n = characterCount(orEmpty(q.explanation));
+    const int n = codePointCount(orEmpty(q.explanation));
     if (n > kQuestionTextLimit) {
         q.explanation = firstCharacters(*q.explanation, kQuestionTextLimit);
         read.notes << QStringLiteral("its explanation is cut to %1 characters (it had %2)")
@@ -160,7 +160,7 @@ bool fitColumns(ReadQuestion& read)
 
 QString fitCategoryText(const QString& text, const char* what, QStringList& notes)
 {
-    const int n = characterCount(text);
+    const int n = codePointCount(text);
     if (n <= kCategoryTextLimit)
         return text;
     notes << QStringLiteral("the category's %1 is cut to %2 characters (it had %3)")

@@ -14,7 +14,7 @@ inline constexpr int kQuestionTextLimit = 2000;
 inline constexpr int kCategoryTextLimit = 100;
 
 // Characters as the store counts them: Unicode code points.
-int characterCount(QStringView text);
+int codePointCount(QStringView text);
 // The first `limit` characters of the text, never half of a pair.
 QString firstCharacters(const QString& text, int limit);
 

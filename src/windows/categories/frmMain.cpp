@@ -9,6 +9,7 @@
 #include "widgets/shared_commands.h"
 #include "widgets/spell_text.h"
 #include "windows/categories/frmAbout.h"
+#include "windows/categories/interchange_menu.h"
 #include "windows/questions/open_question_editor.h"
 
 #include <QApplication>
@@ -194,6 +195,8 @@ void FrmMain::buildWindow()
 
 void FrmMain::buildMenus()
 {
+    add_interchange_menu(
+        menuBar(), platform_, [this] { return store(); }, [this] { reload_categories(); });
     add_edit_menu(menuBar());
 
     QMenu* help = menuBar()->addMenu(tr("He&lp "));
@@ -369,6 +372,39 @@ void FrmMain::no_records()
     lblEntry_->setText(tr("No Records Found!"));
     row_number_ = 0;
     row_count_ = 0;
+}
+
+void FrmMain::reload_categories()
+{
+    if (!opened_.store)
+        return;
+    const bool adding = !cmdSave_->isHidden();
+    const int shown = row_count_ > 0 ? category_key_ : 0;
+    if (!adding)
+        up_record();
+    category_set_ = opened_.store->openTable("CATEGORIES");
+    row_count_ = category_set_->recordCount();
+    row_number_ = 0;
+    if (row_count_ > 0) {
+        category_set_->moveFirst();
+        for (int i = 1; i <= row_count_ && row_number_ == 0; ++i) {
+            if (intOf(category_set_->value("KEY")) == shown)
+                row_number_ = i;
+            else if (i < row_count_)
+                category_set_->moveNext();
+        }
+        if (row_number_ == 0) {
+            category_set_->moveFirst();
+            row_number_ = 1;
+        }
+    }
+    if (adding)
+        return;
+    if (row_count_ == 0)
+        return no_records();
+    for (SpellText* box : {txtCategory_, txtTitle_, txtAuthor_, txtCourse_})
+        box->setEnabled(true);
+    read_row();
 }
 
 void FrmMain::cmdFirst_Click()
