@@ -18,17 +18,19 @@ QChar standIn(size_t escape)
     return QChar(char16_t(kEscapedBase + escape));
 }
 
+bool isStandIn(QChar c)
+{
+    return c.unicode() >= kEscapedBase && c.unicode() < kEscapedBase + std::size(kGiftEscapes);
+}
+
 QString restored(QStringView text)
 {
+    if (std::none_of(text.begin(), text.end(), isStandIn))
+        return text.toString();
     QString out;
     out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= kEscapedBase && u < kEscapedBase + std::size(kGiftEscapes))
-            out += kGiftEscapes[u - kEscapedBase].meant;
-        else
-            out += c;
-    }
+    for (QChar c : text)
+        out += isStandIn(c) ? kGiftEscapes[c.unicode() - kEscapedBase].meant : c;
     return out;
 }
 
@@ -40,17 +42,21 @@ const GiftAnswerForm& formOf(GiftAnswers form)
     return kGiftAnswerForms[0];
 }
 
-// One question: its text with escapes replaced, and the line of each of its characters.
+// One question: its text with escapes replaced, and where each of its lines starts.
 struct Block {
     QString text;
-    std::vector<int> lines;
+    std::vector<std::pair<qsizetype, int>> lines; // (offset in text, line number)
     int firstLine = 0;
 
     int lineAt(qsizetype at) const
     {
-        if (lines.empty())
-            return firstLine;
-        return lines[size_t(std::clamp<qsizetype>(at, 0, qsizetype(lines.size()) - 1))];
+        int line = firstLine;
+        for (const auto& [offset, number] : lines) {
+            if (offset > at)
+                break;
+            line = number;
+        }
+        return line;
     }
     [[noreturn]] void fail(qsizetype at, const QString& what) const
     {
@@ -58,23 +64,22 @@ struct Block {
     }
     void add(QStringView line, int number)
     {
-        if (!text.isEmpty()) {
+        if (!text.isEmpty())
             text += QLatin1Char('\n');
-            lines.push_back(number);
+        lines.emplace_back(text.size(), number);
+        qsizetype from = 0;
+        for (qsizetype i = line.indexOf(QLatin1Char('\\')); i >= 0 && i + 1 < line.size();
+             i = line.indexOf(QLatin1Char('\\'), i + 1)) {
+            for (size_t e = 0; e < std::size(kGiftEscapes); ++e)
+                if (line[i + 1] == kGiftEscapes[e].written) {
+                    text += line.sliced(from, i - from);
+                    text += standIn(e);
+                    from = i + 2;
+                    ++i;
+                    break;
+                }
         }
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            QChar c = line[i];
-            if (c == QLatin1Char('\\') && i + 1 < line.size()) {
-                for (size_t e = 0; e < std::size(kGiftEscapes); ++e)
-                    if (line[i + 1] == kGiftEscapes[e].written) {
-                        c = standIn(e);
-                        ++i;
-                        break;
-                    }
-            }
-            text += c;
-            lines.push_back(number);
-        }
+        text += line.sliced(from);
     }
 };
 

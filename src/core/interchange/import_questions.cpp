@@ -60,6 +60,17 @@ public:
 
     int keyOf(const QString& name, const Category& details)
     {
+        // Questions come in runs of one category.
+        if (lastKey_ != 0 && name == lastName_)
+            return lastKey_;
+        lastName_ = name;
+        lastKey_ = find(name, details);
+        return lastKey_;
+    }
+
+private:
+    int find(const QString& name, const Category& details)
+    {
         const QString folded = name.toCaseFolded();
         const auto known = keys_.constFind(folded);
         if (known != keys_.constEnd())
@@ -76,9 +87,10 @@ public:
         return key;
     }
 
-private:
     CategoryRepository repository_;
     QHash<QString, int> keys_;
+    QString lastName_;
+    int lastKey_ = 0;
 };
 
 QString checkedCategoryName(const QString& name)
@@ -131,7 +143,8 @@ InterchangeReport importQuestions(Database& store, const QString& path,
         return report;
     }
     for (ReadQuestion& read : file.questions) {
-        ReportLine line{read.place, read.name, read.fate(), read.notes, {}};
+        ReportLine line{
+            std::move(read.place), std::move(read.name), read.fate(), std::move(read.notes), {}};
         if (read.question) {
             line.category = !into.isEmpty()            ? into
                             : !read.category.isEmpty() ? read.category
@@ -140,7 +153,7 @@ InterchangeReport importQuestions(Database& store, const QString& path,
                 read.question->categoryKey = categories.keyOf(line.category, read.details);
                 questions.insert(*read.question);
             } catch (const Error& e) {
-                throw Error(e.code(), read.place + QStringLiteral(": ") + e.description(),
+                throw Error(e.code(), line.place + QStringLiteral(": ") + e.description(),
                             e.source());
             }
             ++done;

@@ -1,7 +1,5 @@
 #include "core/interchange/interchange_report.h"
 
-#include <QRegularExpression>
-
 namespace examora
 {
 
@@ -71,12 +69,38 @@ QString InterchangeReport::text() const
 
 QString subjectOf(const QString& text)
 {
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    QString plain = text;
-    plain.remove(tag);
-    plain = plain.simplified();
-    if (plain.size() > 60)
-        plain = plain.left(57) + QStringLiteral("...");
+    // The text without markup, blanks and line breaks run together, cut after 60 characters.
+    constexpr qsizetype kLongest = 60;
+    QString plain;
+    plain.reserve(std::min<qsizetype>(text.size(), kLongest + 1));
+    bool inTag = false;
+    bool blank = false;
+    for (QChar c : text) {
+        if (inTag) {
+            inTag = c != QLatin1Char('>');
+            continue;
+        }
+        if (c == QLatin1Char('<')) {
+            inTag = true;
+            continue;
+        }
+        if (c.isSpace()) {
+            blank = !plain.isEmpty();
+            continue;
+        }
+        if (blank)
+            plain += QLatin1Char(' ');
+        blank = false;
+        plain += c;
+        if (plain.size() > kLongest)
+            break;
+    }
+    if (plain.size() > kLongest) {
+        qsizetype cut = kLongest - 3;
+        if (plain[cut - 1].isHighSurrogate())
+            --cut;
+        plain = plain.left(cut) + QStringLiteral("...");
+    }
     return plain;
 }
 

@@ -84,6 +84,9 @@ std::vector<bool> correctOnes(const ChoiceQuestion& q, QStringList& notes)
 int codePointCount(QStringView text)
 {
     int count = 0;
+    // Most texts are plain: no pairs to count once.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isHighSurrogate(); }))
+        return int(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
