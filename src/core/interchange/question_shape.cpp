@@ -137,7 +137,10 @@ bool fitColumns(ReadQuestion& read)
 {
     Question& q = *read.question;
     const auto tooLong = [&](const Text& text, const QString& what) {
-        const int n = codePointCount(orEmpty(text));
+        // A text of no more UTF-16 units than the limit has no more characters either.
+        if (!text || text->size() <= kQuestionTextLimit)
+            return false;
+        const int n = codePointCount(*text);
         if (n <= kQuestionTextLimit)
             return false;
         read.skip(QStringLiteral("its %1 has %2 characters; the bank holds %3")
