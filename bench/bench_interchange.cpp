@@ -102,8 +102,9 @@ void BM_InsertPlain(benchmark::State& state)
         sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "INSERT INTO CATEGORIES (CATEGORY, TITLE, AUTHOR, COURSE) VALUES "
-                         "('Bench', '', '', '')",
+        sqlite3_exec(db,
+                     "INSERT INTO CATEGORIES (CATEGORY, TITLE, AUTHOR, COURSE) VALUES "
+                     "('Bench', '', '', '')",
                      nullptr, nullptr, nullptr);
         const sqlite3_int64 key = sqlite3_last_insert_rowid(db);
         sqlite3_stmt* stmt = nullptr;
@@ -120,8 +121,7 @@ void BM_InsertPlain(benchmark::State& state)
                          questionColumns()[c].type == ColumnType::Boolean)
                     sqlite3_bind_int(stmt, p, std::stoi(*row[c]));
                 else
-                    sqlite3_bind_text(stmt, p, row[c]->data(), int(row[c]->size()),
-                                      SQLITE_STATIC);
+                    sqlite3_bind_text(stmt, p, row[c]->data(), int(row[c]->size()), SQLITE_STATIC);
             }
             if (sqlite3_step(stmt) != SQLITE_DONE)
                 state.SkipWithError(sqlite3_errmsg(db));
@@ -176,8 +176,8 @@ void printRatio(const RatioReporter& r, const char* what, const std::string& rou
         std::printf("%s: no ratio (a benchmark failed)\n", what);
         return;
     }
-    std::printf("%s: import %.1f ms, the same rows inserted %.1f ms; ratio %.2f\n", what,
-                a->second, b->second, a->second / b->second);
+    std::printf("%s: import %.1f ms, the same rows inserted %.1f ms; ratio %.2f\n", what, a->second,
+                b->second, a->second / b->second);
 }
 
 } // namespace
