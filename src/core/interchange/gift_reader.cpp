@@ -1,6 +1,7 @@
 #include "core/interchange/file_text.h"
 #include "core/interchange/gift.h"
 #include "core/interchange/moodle_xml.h"
+#include "core/interchange/parallel_work.h"
 #include "core/interchange/question_shape.h"
 
 namespace examora
@@ -198,7 +199,7 @@ void readAnswers(const Block& block, qsizetype from, QStringView answers, Choice
     q.kind = anyRight ? ChoiceQuestion::Kind::SingleChoice : ChoiceQuestion::Kind::MultipleChoice;
 }
 
-void readQuestion(const Block& block, const QString& category, ReadFile& file)
+ReadQuestion readQuestion(const Block& block, const QString& category)
 {
     ReadQuestion read;
     read.place = QStringLiteral("line %1").arg(block.firstLine);
@@ -255,19 +256,21 @@ void readQuestion(const Block& block, const QString& category, ReadFile& file)
         read.notes = notes;
         shapeChoiceQuestion(q, read);
     }
-    file.questions.push_back(std::move(read));
+    return read;
 }
 
 } // namespace
 
 ReadFile readGift(const QString& text)
 {
-    ReadFile file;
+    // First the lines make the questions (and their categories) in order; then the questions
+    // are read, each on its own, spread over the cores.
+    std::vector<std::pair<Block, QString>> blocks;
     QString category;
     Block block;
     const auto finish = [&] {
         if (!block.text.isEmpty())
-            readQuestion(block, category, file);
+            blocks.emplace_back(std::move(block), category);
         block = Block();
     };
 
@@ -299,6 +302,12 @@ ReadFile readGift(const QString& text)
         block.add(line, number);
     }
     finish();
+
+    ReadFile file;
+    file.questions.resize(blocks.size());
+    forEachIndex(blocks.size(), [&](size_t i) {
+        file.questions[i] = readQuestion(blocks[i].first, blocks[i].second);
+    });
     return file;
 }
 
