@@ -143,6 +143,8 @@ InterchangeReport importQuestions(Database& store, const QString& path,
         return report;
     }
     for (ReadQuestion& read : file.questions) {
+        if (read.question)
+            read.category = fitCategoryText(read.category, "name", read.notes);
         ReportLine line{
             std::move(read.place), std::move(read.name), read.fate(), std::move(read.notes), {}};
         if (read.question) {

@@ -144,6 +144,15 @@ private slots:
                       "<generalfeedback><text>" + long2001 + "</text></generalfeedback>")
             << "adapted" << QStringList{"its explanation is cut to 2000 characters (it had 2001)"}
             << "MC | A | A | B |  |  | ";
+        QTest::newRow("moodle: a category name past its column")
+            << "xml"
+            << moodle("<question type=\"category\"><category><text>$course$/" + QString(120, 'c') +
+                      "</text></category></question>" +
+                      choice({{"100", "A"}, {"0", "B"}})
+                          .section("<quiz>\n", 1)
+                          .section("\n</quiz>", 0, 0))
+            << "adapted" << QStringList{"the category's name is cut to 100 characters (it had 120)"}
+            << "MC | A | A | B |  |  | ";
         QTest::newRow("moodle: matching")
             << "xml"
             << moodle("<question type=\"matching\"><questiontext><text>Pair them.</text>"
