@@ -433,48 +433,59 @@ private:
     // A start or end tag at p_, its quoted attribute values stepped over.
     bool skipTag()
     {
+        const char* data = b_.constData();
+        const qsizetype size = b_.size();
         char quote = 0;
-        for (++p_; p_ < b_.size(); ++p_) {
-            const char c = b_[p_];
-            if (quote)
-                quote = c == quote ? 0 : quote;
-            else if (c == '"' || c == '\'')
+        for (++p_; p_ < size; ++p_) {
+            const char c = data[p_];
+            if (quote) {
+                // To the closing quote at once.
+                const void* close = std::memchr(data + p_, quote, size_t(size - p_));
+                if (!close)
+                    return false;
+                p_ = static_cast<const char*>(close) - data;
+                quote = 0;
+            } else if (c == '"' || c == '\'') {
                 quote = c;
-            else if (c == '>') {
+            } else if (c == '>') {
                 ++p_;
                 return true;
-            } else if (c == '<')
+            } else if (c == '<') {
                 return false;
+            }
         }
         return false;
     }
     // The element that starts at p_, to the end of its end tag.
     bool skipElement()
     {
+        const char* data = b_.constData();
+        const qsizetype size = b_.size();
         int depth = 0;
-        while (p_ < b_.size()) {
-            if (at("<!--") || at("<![CDATA[") || at("<?")) {
-                if (!skipMarkup())
+        while (p_ < size) {
+            if (data[p_] != '<') {
+                const void* next = std::memchr(data + p_, '<', size_t(size - p_));
+                if (!next)
                     return false;
-            } else if (at("</")) {
+                p_ = static_cast<const char*>(next) - data;
+                continue;
+            }
+            const char second = p_ + 1 < size ? data[p_ + 1] : 0;
+            if (second == '!' || second == '?') {
+                if (!(at("<!--") || at("<![CDATA[") || second == '?') || !skipMarkup())
+                    return false;
+            } else if (second == '/') {
                 if (!skipTag())
                     return false;
                 if (--depth == 0)
                     return true;
-            } else if (at("<!")) {
-                return false;
-            } else if (b_[p_] == '<') {
+            } else {
                 if (!skipTag())
                     return false;
-                if (b_[p_ - 2] != '/')
+                if (data[p_ - 2] != '/')
                     ++depth;
                 else if (depth == 0)
                     return true;
-            } else {
-                const qsizetype next = b_.indexOf('<', p_);
-                if (next < 0)
-                    return false;
-                p_ = next;
             }
         }
         return false;
