@@ -53,7 +53,7 @@ inline constexpr CsvColumn kCsvColumns[] = {
 // quotes and line breaks). Throws 321 naming the line at fault: no header row naming QUESTION,
 // ANSWER and RESPONSEA, a column named twice, a quoted field left open, a row with more fields
 // than the header.
-ReadFile readCsv(const QString& text);
+std::unique_ptr<PiecedFile> readCsv(const QString& text);
 
 // The categories' questions as CSV: a byte-order mark, the header row, one row per question,
 // lines ending in CR LF; every text exactly as the bank holds it.

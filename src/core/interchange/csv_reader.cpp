@@ -241,7 +241,7 @@ void readRow(const std::vector<const CsvColumn*>& header, const std::vector<QStr
 
 } // namespace
 
-ReadFile readCsv(const QString& text)
+std::unique_ptr<PiecedFile> readCsv(const QString& text)
 {
     std::vector<Record> records = recordsOf(text);
     size_t first = 0;
@@ -273,7 +273,7 @@ ReadFile readCsv(const QString& text)
                                              "EXPLANATION and INCLUDE")
                                   .arg(QLatin1String(needed)));
 
-    ReadFile file;
+    FilePiece file;
     for (size_t r = first + 1; r < records.size(); ++r) {
         const Record& record = records[r];
         if (emptyRecord(record))
@@ -284,12 +284,12 @@ ReadFile readCsv(const QString& text)
                                   QStringLiteral("the row has %1 fields, the header row %2")
                                       .arg(record.fields.size())
                                       .arg(header.size()));
-        ReadQuestion read;
-        read.place = QStringLiteral("line %1").arg(record.line);
-        readRow(header, names, record, read);
-        file.questions.push_back(std::move(read));
+        QuizItem item;
+        item.question.place = QStringLiteral("line %1").arg(record.line);
+        readRow(header, names, record, item.question);
+        file.items.push_back(std::move(item));
     }
-    return file;
+    return std::make_unique<WholeFile>(std::move(file));
 }
 
 } // namespace examora

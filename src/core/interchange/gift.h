@@ -58,7 +58,7 @@ inline constexpr const char* kGiftFormats[] = {"[html]", "[moodle]", "[plain]", 
 
 // The questions of a GIFT file. Throws 321 naming the line at fault when a question's marks do
 // not close (a title without its closing "::", answers without "}") or a weight is no number.
-ReadFile readGift(const QString& text);
+std::unique_ptr<PiecedFile> readGift(const QString& text);
 
 // The categories' questions in GIFT, a "$CATEGORY:" line before each category's questions,
 // special characters escaped, line breaks written as "\n".

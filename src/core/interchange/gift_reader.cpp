@@ -1,7 +1,6 @@
 #include "core/interchange/file_text.h"
 #include "core/interchange/gift.h"
 #include "core/interchange/moodle_xml.h"
-#include "core/interchange/parallel_work.h"
 #include "core/interchange/question_shape.h"
 
 namespace examora
@@ -261,54 +260,96 @@ ReadQuestion readQuestion(const Block& block, const QString& category)
 
 } // namespace
 
-ReadFile readGift(const QString& text)
+namespace
 {
-    // First the lines make the questions (and their categories) in order; then the questions
-    // are read, each on its own, spread over the cores.
-    std::vector<std::pair<Block, QString>> blocks;
+
+// Questions per piece.
+constexpr size_t kBlocksPerPiece = 64;
+
+// The lines of one question, views into the file's text, and its category.
+struct BlockLines {
+    std::vector<std::pair<QStringView, int>> lines; // (line, its number)
     QString category;
-    Block block;
-    const auto finish = [&] {
-        if (!block.text.isEmpty())
-            blocks.emplace_back(std::move(block), category);
-        block = Block();
-    };
+};
 
-    QStringView all(text);
-    int number = 0;
-    qsizetype start = 0;
-    while (start <= all.size()) {
-        qsizetype end = all.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = all.size();
-        QStringView line = all.sliced(start, end - start);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        ++number;
-        start = end + 1;
-        const QStringView trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("//")))
-            continue; // a comment line
-        if (trimmed.isEmpty()) {
-            finish();
-            continue;
-        }
-        if (block.text.isEmpty() && trimmed.startsWith(QLatin1String("$CATEGORY:"))) {
-            category = lastPathPart(trimmed.sliced(10).trimmed().toString());
-            continue;
-        }
-        if (block.text.isEmpty())
-            block.firstLine = number;
-        block.add(line, number);
+class GiftFile : public PiecedFile
+{
+public:
+    explicit GiftFile(const QString& text) : text_(text) { findBlocks(); }
+
+    size_t pieceCount() const override
+    {
+        return (blocks_.size() + kBlocksPerPiece - 1) / kBlocksPerPiece;
     }
-    finish();
+    size_t questionCount() const override { return blocks_.size(); }
 
-    ReadFile file;
-    file.questions.resize(blocks.size());
-    forEachIndex(blocks.size(), [&](size_t i) {
-        file.questions[i] = readQuestion(blocks[i].first, blocks[i].second);
-    });
-    return file;
+    FilePiece read(size_t piece) override
+    {
+        FilePiece out;
+        const size_t end = std::min(blocks_.size(), (piece + 1) * kBlocksPerPiece);
+        for (size_t i = piece * kBlocksPerPiece; i < end; ++i) {
+            Block block;
+            block.firstLine = blocks_[i].lines.front().second;
+            for (const auto& [line, number] : blocks_[i].lines)
+                block.add(line, number);
+            QuizItem item;
+            item.question = readQuestion(block, blocks_[i].category);
+            out.items.push_back(std::move(item));
+        }
+        return out;
+    }
+
+private:
+    // A blank line ends a question; comment lines are left out; "$CATEGORY:" sets the
+    // category of the questions after it.
+    void findBlocks()
+    {
+        QString category;
+        BlockLines block;
+        const auto finish = [&] {
+            if (!block.lines.empty()) {
+                block.category = category;
+                blocks_.push_back(std::move(block));
+            }
+            block = BlockLines();
+        };
+        const QStringView all(text_);
+        int number = 0;
+        qsizetype start = 0;
+        while (start <= all.size()) {
+            qsizetype end = all.indexOf(QLatin1Char('\n'), start);
+            if (end < 0)
+                end = all.size();
+            QStringView line = all.sliced(start, end - start);
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            ++number;
+            start = end + 1;
+            const QStringView trimmed = line.trimmed();
+            if (trimmed.startsWith(QLatin1String("//")))
+                continue; // a comment line
+            if (trimmed.isEmpty()) {
+                finish();
+                continue;
+            }
+            if (block.lines.empty() && trimmed.startsWith(QLatin1String("$CATEGORY:"))) {
+                category = lastPathPart(trimmed.sliced(10).trimmed().toString());
+                continue;
+            }
+            block.lines.emplace_back(line, number);
+        }
+        finish();
+    }
+
+    const QString text_;
+    std::vector<BlockLines> blocks_;
+};
+
+} // namespace
+
+std::unique_ptr<PiecedFile> readGift(const QString& text)
+{
+    return std::make_unique<GiftFile>(text);
 }
 
 } // namespace examora

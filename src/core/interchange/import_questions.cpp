@@ -4,6 +4,7 @@
 #include "core/interchange/file_text.h"
 #include "core/interchange/gift.h"
 #include "core/interchange/moodle_xml.h"
+#include "core/interchange/parallel_work.h"
 #include "core/interchange/question_shape.h"
 #include "core/store/category_repository.h"
 #include "core/store/database.h"
@@ -37,7 +38,7 @@ Format formatFor(const QString& path, const ImportOptions& options)
     return *format;
 }
 
-ReadFile readFile(Format format, const QByteArray& bytes)
+std::unique_ptr<PiecedFile> readFile(Format format, const QByteArray& bytes)
 {
     switch (format) {
     case Format::Moodle:
@@ -49,7 +50,7 @@ ReadFile readFile(Format format, const QByteArray& bytes)
     case Format::Qti:
         break;
     }
-    return {};
+    return std::make_unique<WholeFile>(FilePiece());
 }
 
 // The category of a name: the first of that name, else a new one, made once per import.
@@ -122,41 +123,60 @@ InterchangeReport importQuestions(Database& store, const QString& path,
     const Format format = formatFor(path, options);
     const QString into =
         options.category.isEmpty() ? QString() : checkedCategoryName(options.category);
-    ReadFile file = readFile(format, readImportFile(path));
+    const std::unique_ptr<PiecedFile> file = readFile(format, readImportFile(path));
 
     InterchangeReport report;
     report.importing = true;
     report.file = QFileInfo(path).fileName();
-    report.lines = file.others;
-
     const QString named = fileCategory(path);
-    qint64 total = 0;
-    for (const ReadQuestion& read : file.questions)
-        total += read.question ? 1 : 0;
-
-    Database::Transaction transaction(store);
-    Categories categories(store);
-    QuestionRepository questions(store);
-    qint64 done = 0;
+    const qint64 total = qint64(file->questionCount());
     if (progress && !progress(0, total)) {
         report.cancelled = true;
         return report;
     }
-    for (ReadQuestion& read : file.questions) {
-        if (read.question)
-            read.category = fitCategoryText(read.category, "name", read.notes);
-        ReportLine line{
-            std::move(read.place), std::move(read.name), read.fate(), std::move(read.notes), {}};
-        if (read.question) {
-            line.category = !into.isEmpty()            ? into
-                            : !read.category.isEmpty() ? read.category
-                                                       : named;
-            try {
-                read.question->categoryKey = categories.keyOf(line.category, read.details);
-                questions.insert(*read.question);
-            } catch (const Error& e) {
-                throw Error(e.code(), line.place + QStringLiteral(": ") + e.description(),
-                            e.source());
+
+    Database::Transaction transaction(store);
+    Categories categories(store);
+    QuestionRepository questions(store);
+    // The pieces are read on worker threads while this one stores what they found, in order.
+    std::vector<FilePiece> pieces(file->pieceCount());
+    OrderedWork reading(pieces.size(), [&](size_t i) { pieces[i] = file->read(i); });
+    std::vector<ReportLine> others;
+    QString switched; // the category of the last category switch
+    qint64 done = 0;
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        try {
+            reading.wait(p);
+        } catch (const Error& e) {
+            throw file->faultOf(e);
+        }
+        std::move(pieces[p].others.begin(), pieces[p].others.end(), std::back_inserter(others));
+        for (QuizItem& item : pieces[p].items) {
+            if (item.switchesCategory) {
+                switched = item.category;
+                continue;
+            }
+            ReadQuestion& read = item.question;
+            if (read.category.isEmpty())
+                read.category = switched;
+            if (read.question)
+                read.category = fitCategoryText(read.category, "name", read.notes);
+            ReportLine line{std::move(read.place),
+                            std::move(read.name),
+                            read.fate(),
+                            std::move(read.notes),
+                            {}};
+            if (read.question) {
+                line.category = !into.isEmpty()            ? into
+                                : !read.category.isEmpty() ? read.category
+                                                           : named;
+                try {
+                    read.question->categoryKey = categories.keyOf(line.category, read.details);
+                    questions.insert(*read.question);
+                } catch (const Error& e) {
+                    throw Error(e.code(), line.place + QStringLiteral(": ") + e.description(),
+                                e.source());
+                }
             }
             ++done;
             if (progress && (done % kProgressEvery == 0 || done == total) &&
@@ -165,9 +185,12 @@ InterchangeReport importQuestions(Database& store, const QString& path,
                 report.lines.clear();
                 return report; // the transaction rolls back
             }
+            report.lines.push_back(std::move(line));
         }
-        report.lines.push_back(std::move(line));
+        pieces[p] = FilePiece();
     }
+    report.lines.insert(report.lines.begin(), std::make_move_iterator(others.begin()),
+                        std::make_move_iterator(others.end()));
     transaction.commit();
     return report;
 }

@@ -1,6 +1,5 @@
 #include "core/interchange/file_text.h"
 #include "core/interchange/moodle_xml.h"
-#include "core/interchange/parallel_work.h"
 #include "core/interchange/question_shape.h"
 
 #include <QXmlStreamReader>
@@ -36,13 +35,6 @@ struct RichText {
     QString format;
     QStringList files;
     QString feedback; // an answer's <feedback><text>
-};
-
-// A category switch or a question, in the order of the file.
-struct QuizItem {
-    bool switchesCategory = false;
-    QString category;
-    ReadQuestion question;
 };
 
 // Reads the questions of a quiz. `lineOffset` is added to the reader's line numbers when it
@@ -498,50 +490,72 @@ private:
 // Questions per piece read on its own.
 constexpr size_t kQuestionsPerPiece = 64;
 
-// Reads the questions in pieces spread over the cores; false, with nothing read, when the file
-// must be read whole (its form, or a fault in a piece, which the whole reading names).
-bool readInPieces(const QByteArray& bytes, std::vector<QuizItem>& items,
-                  std::vector<ReportLine>& others)
+// A long plain quiz, read in runs of questions.
+class MoodleFile : public PiecedFile
 {
-    const auto spans = QuestionSpans(bytes).find();
-    if (!spans || spans->size() < 2 * kQuestionsPerPiece)
-        return false;
+public:
+    MoodleFile(const QByteArray& bytes, const std::vector<std::pair<qsizetype, qsizetype>>& spans)
+        : bytes_(bytes)
+    {
+        qint64 lines = 0;
+        qsizetype counted = 0;
+        const QByteArrayView all(bytes_);
+        for (size_t i = 0; i < spans.size(); i += kQuestionsPerPiece) {
+            const size_t last = std::min(spans.size(), i + kQuestionsPerPiece) - 1;
+            const qsizetype begin = spans[i].first;
+            lines += all.sliced(counted, begin - counted).count('\n');
+            counted = begin;
+            pieces_.push_back({begin, spans[last].second, lines});
+        }
+        for (const auto& [begin, end] : spans) {
+            const qsizetype tagEnd = all.sliced(begin, end - begin).indexOf('>');
+            if (!all.sliced(begin, tagEnd).contains("\"category\""))
+                ++questions_;
+        }
+    }
+
+    size_t pieceCount() const override { return pieces_.size(); }
+    size_t questionCount() const override { return questions_; }
+
+    FilePiece read(size_t i) override
+    {
+        const Piece& piece = pieces_[i];
+        // Views only: the threads share the file's bytes without touching their count.
+        QByteArray part;
+        part.reserve(piece.end - piece.begin + 13);
+        part.append("<quiz>");
+        part.append(QByteArrayView(bytes_).sliced(piece.begin, piece.end - piece.begin));
+        part.append("</quiz>");
+        QuizReader reader(part, piece.lines);
+        if (!reader.xml.readNextStartElement())
+            reader.check();
+        FilePiece out;
+        reader.readQuestions(out.items, out.others);
+        return out;
+    }
+
+    // The file read whole names the first fault where it is.
+    Error faultOf(const Error& error) override
+    {
+        try {
+            std::vector<QuizItem> items;
+            std::vector<ReportLine> others;
+            readWhole(bytes_, items, others);
+        } catch (const Error& whole) {
+            return whole;
+        }
+        return error;
+    }
+
+private:
     struct Piece {
         qsizetype begin, end;
         qint64 lines; // line breaks before the piece
-        std::vector<QuizItem> items;
-        std::vector<ReportLine> others;
     };
-    std::vector<Piece> pieces;
-    qint64 lines = 0;
-    qsizetype counted = 0;
-    for (size_t i = 0; i < spans->size(); i += kQuestionsPerPiece) {
-        const size_t last = std::min(spans->size(), i + kQuestionsPerPiece) - 1;
-        const qsizetype begin = (*spans)[i].first;
-        lines += QByteArrayView(bytes).sliced(counted, begin - counted).count('\n');
-        counted = begin;
-        pieces.push_back({begin, (*spans)[last].second, lines, {}, {}});
-    }
-    try {
-        forEachIndex(pieces.size(), [&](size_t i) {
-            Piece& piece = pieces[i];
-            const QByteArray part = QByteArrayLiteral("<quiz>") +
-                                    bytes.mid(piece.begin, piece.end - piece.begin) +
-                                    QByteArrayLiteral("</quiz>");
-            QuizReader reader(part, piece.lines);
-            if (!reader.xml.readNextStartElement())
-                reader.check();
-            reader.readQuestions(piece.items, piece.others);
-        });
-    } catch (const Error&) {
-        return false;
-    }
-    for (Piece& piece : pieces) {
-        std::move(piece.items.begin(), piece.items.end(), std::back_inserter(items));
-        std::move(piece.others.begin(), piece.others.end(), std::back_inserter(others));
-    }
-    return true;
-}
+    const QByteArray bytes_;
+    std::vector<Piece> pieces_;
+    size_t questions_ = 0;
+};
 
 } // namespace
 
@@ -564,23 +578,14 @@ QString lastPathPart(const QString& path)
     return part.trimmed();
 }
 
-ReadFile readMoodleXml(const QByteArray& bytes)
+std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes)
 {
-    std::vector<QuizItem> items;
-    ReadFile file;
-    if (!readInPieces(bytes, items, file.others))
-        readWhole(bytes, items, file.others);
-    // Each question goes into the category of the last category switch before it.
-    QString category;
-    for (QuizItem& item : items) {
-        if (item.switchesCategory) {
-            category = item.category;
-            continue;
-        }
-        item.question.category = category;
-        file.questions.push_back(std::move(item.question));
-    }
-    return file;
+    const auto spans = QuestionSpans(bytes).find();
+    if (spans && spans->size() >= 2 * kQuestionsPerPiece)
+        return std::make_unique<MoodleFile>(bytes, *spans);
+    FilePiece whole;
+    readWhole(bytes, whole.items, whole.others);
+    return std::make_unique<WholeFile>(std::move(whole));
 }
 
 } // namespace examora

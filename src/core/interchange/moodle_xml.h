@@ -80,7 +80,7 @@ inline constexpr MoodleElement kMoodleElements[] = {
 
 // The questions of a Moodle XML file. Throws 321 naming the line and element at fault when the
 // file is not well-formed XML or not a quiz of questions.
-ReadFile readMoodleXml(const QByteArray& bytes);
+std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes);
 
 // The categories' questions as a Moodle XML quiz: one category question before each category's
 // questions ("$course$/top/<name>"), texts in the html format.

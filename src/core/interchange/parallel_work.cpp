@@ -1,10 +1,6 @@
 #include "core/interchange/parallel_work.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <thread>
-#include <vector>
 
 namespace examora
 {
@@ -12,41 +8,64 @@ namespace examora
 namespace
 {
 
-constexpr unsigned kMostThreads = 8;
-// Fewer items than this are not worth a thread.
-constexpr size_t kItemsPerThread = 32;
+constexpr unsigned kMostWorkers = 8;
 
 } // namespace
 
-void forEachIndex(size_t count, const std::function<void(size_t)>& work)
+OrderedWork::OrderedWork(size_t count, std::function<void(size_t)> work)
+    : work_(std::move(work)), count_(count), done_(count, 0), errors_(count)
 {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::min<size_t>({cores, kMostThreads, count / kItemsPerThread});
-    if (threads <= 1) {
-        for (size_t i = 0; i < count; ++i)
-            work(i);
+    const size_t workers = std::min<size_t>({cores - 1, kMostWorkers, count});
+    for (size_t t = 0; t < workers; ++t)
+        workers_.emplace_back([this] { run(); });
+}
+
+OrderedWork::~OrderedWork()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    for (std::thread& t : workers_)
+        t.join();
+}
+
+void OrderedWork::run()
+{
+    for (;;) {
+        size_t i = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_ || next_ >= count_)
+                return;
+            i = next_++;
+        }
+        std::exception_ptr error;
+        try {
+            work_(i);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            errors_[i] = error;
+            done_[i] = 1;
+        }
+        ready_.notify_all();
+    }
+}
+
+void OrderedWork::wait(size_t i)
+{
+    if (workers_.empty()) {
+        work_(i);
         return;
     }
-    std::vector<std::exception_ptr> errors(count);
-    std::atomic<size_t> next{0};
-    const auto worker = [&] {
-        for (size_t i = next++; i < count; i = next++) {
-            try {
-                work(i);
-            } catch (...) {
-                errors[i] = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool)
-        t.join();
-    for (const std::exception_ptr& e : errors)
-        if (e)
-            std::rethrow_exception(e);
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return done_[i] != 0; });
+    if (errors_[i])
+        std::rethrow_exception(errors_[i]);
 }
 
 } // namespace examora
