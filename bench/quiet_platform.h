@@ -28,6 +28,20 @@ public:
     SaveAsChoice chooseSaveAs(const QString&) override { return {}; }
 };
 
+class NoOpen : public OpenChooser
+{
+public:
+    QString chooseOpen(const QString&) override { return {}; }
+};
+
+class NoProgress : public ProgressBox
+{
+public:
+    void start(const QString&, qint64) override {}
+    bool advance(qint64) override { return true; }
+    void finish() override {}
+};
+
 class NoOpener : public AddressOpener
 {
 public:
@@ -51,11 +65,14 @@ public:
 
 struct QuietPlatform {
     explicit QuietPlatform(const QString& folder)
-        : platform{prompt, saveAs, opener, printer, settings, clock, random, folder, QString()}
+        : platform{prompt,   saveAs, open,   progress, opener,   printer,
+                   settings, clock,  random, folder,   QString()}
     {
     }
     FailingPrompt prompt;
     NoSaveAs saveAs;
+    NoOpen open;
+    NoProgress progress;
     NoOpener opener;
     NoPrinter printer;
     FixedSettings settings;

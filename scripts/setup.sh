@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   # build
-  cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3 libbenchmark-dev clang-format
+  cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3 libzip-dev libbenchmark-dev clang-format
   # spell checking in the text boxes: Hunspell and its American English dictionary, the one
   # used when the user's language has none
   libhunspell-dev hunspell-en-us

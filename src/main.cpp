@@ -1,3 +1,4 @@
+#include "cli/command_line.h"
 #include "core/startup/bank_location.h"
 #include "core/version.h"
 #include "platform/desktop_platform.h"
@@ -9,6 +10,10 @@
 
 int main(int argc, char* argv[])
 {
+    // "examora import ..." and "examora export ..." run without a window or a display.
+    if (examora::isCommandLineRun(argc, argv))
+        return examora::runCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(examora::kProgramTitle);
     QApplication::setDesktopFileName(QStringLiteral("org.examora.Examora"));

@@ -53,6 +53,18 @@ class NoSaveAs : public SaveAsChooser
 public:
     SaveAsChoice chooseSaveAs(const QString&) override { return {}; }
 };
+class NoOpen : public OpenChooser
+{
+public:
+    QString chooseOpen(const QString&) override { return {}; }
+};
+class NoProgress : public ProgressBox
+{
+public:
+    void start(const QString&, qint64) override {}
+    bool advance(qint64) override { return true; }
+    void finish() override {}
+};
 class NoAddresses : public AddressOpener
 {
 public:
@@ -74,12 +86,14 @@ public:
 
 struct Services {
     explicit Services(const QString& folder)
-        : platform{prompt, saveAs, addresses, printer,          settings,
-                   clock,  random, folder,    help_site(folder)}
+        : platform{prompt,   saveAs, open,   progress, addresses,        printer,
+                   settings, clock,  random, folder,   help_site(folder)}
     {
     }
     SilentPrompt prompt;
     NoSaveAs saveAs;
+    NoOpen open;
+    NoProgress progress;
     NoAddresses addresses;
     NoPrinter printer;
     MemorySettings settings;

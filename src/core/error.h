@@ -18,6 +18,7 @@ enum class ErrorNumber : int {
     PermissionDenied = 70,        // a file or folder the user may not write
     FileAccess = 75,              // a file step that failed (delete, rename, write)
     PathNotFound = 76,            // a folder that does not exist
+    InvalidFileFormat = 321,      // a file to import that does not follow its format
     InvalidUseOfNull = 94,        // a column without a value read as text
     PrinterError = 482,           // no default printer, or a job it did not take
     NoCurrentRecord = 3021,       // no row where one was needed (an empty exam, an empty script)

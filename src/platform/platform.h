@@ -2,6 +2,8 @@
 
 #include "platform/address_opener.h"
 #include "platform/clock.h"
+#include "platform/open_chooser.h"
+#include "platform/progress_box.h"
 #include "platform/prompt.h"
 #include "platform/random_source.h"
 #include "platform/save_as_chooser.h"
@@ -16,6 +18,8 @@ namespace examora
 struct Platform {
     Prompt& prompt;
     SaveAsChooser& saveAs;
+    OpenChooser& open;
+    ProgressBox& progress;
     AddressOpener& addresses;
     TextPrinter& printer;
     Settings& settings;

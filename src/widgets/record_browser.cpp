@@ -113,6 +113,23 @@ void RecordBrowser::removeShown()
     position_ = 0;
 }
 
+void RecordBrowser::reload()
+{
+    // A new row's values are in its controls until it is saved: keep them across the reload.
+    const bool keepNew = adding();
+    std::vector<QVariant> typed;
+    if (keepNew)
+        for (QWidget* control : controls_)
+            typed.push_back(control->property(mapper_->mappedPropertyName(control)));
+    const int found = model_.refetch(position_ - 1);
+    position_ = found != 0 ? found : (count() > 0 ? 1 : 0);
+    if (!keepNew)
+        return;
+    mapper_->setCurrentIndex(model_.rowCount() - 1);
+    for (size_t i = 0; i < controls_.size(); ++i)
+        controls_[i]->setProperty(mapper_->mappedPropertyName(controls_[i]), typed[i]);
+}
+
 void RecordBrowser::clear()
 {
     position_ = 0;

@@ -64,6 +64,10 @@ public:
     // Empties the mapped controls, for the empty state: no row is shown.
     void clear();
 
+    // Reads the rows again from the store: the position follows the row shown, or is the
+    // first row when that one is gone (0 with none). A new row being added stays.
+    void reload();
+
 private:
     RecordModel& model_;
     QDataWidgetMapper* mapper_;

@@ -31,6 +31,25 @@ void ScriptedSaveAs::choose(const QString& path)
     choices.append({path, QFileInfo(path).fileName()});
 }
 
+QString ScriptedOpen::chooseOpen(const QString& filter)
+{
+    filters << filter;
+    return paths.isEmpty() ? QString() : paths.takeFirst();
+}
+
+void ScriptedProgress::start(const QString& label, qint64 total)
+{
+    labels << label;
+    steps << total;
+    open = true;
+}
+
+bool ScriptedProgress::advance(qint64 done)
+{
+    advanced << done;
+    return cancelAt < 0 || done < cancelAt;
+}
+
 bool RecordingPrinter::printFile(const QString& path, const PrintSettings& settings)
 {
     if (!hasDefault || refuses)
@@ -69,10 +88,17 @@ double ScriptedRandom::next()
 }
 
 TestPlatform::TestPlatform()
-    : platform{
-          prompt,  saveAs,        addresses,
-          printer, settings,      clock,
-          random,  folder.path(), help_site(QDir(folder.path()).filePath(QStringLiteral("help")))}
+    : platform{prompt,
+               saveAs,
+               open,
+               progress,
+               addresses,
+               printer,
+               settings,
+               clock,
+               random,
+               folder.path(),
+               help_site(QDir(folder.path()).filePath(QStringLiteral("help")))}
 {
 }
 

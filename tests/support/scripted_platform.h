@@ -45,6 +45,33 @@ public:
     QList<SaveAsChoice> choices;
 };
 
+// Returns queued paths; with nothing queued the author cancels.
+class ScriptedOpen : public OpenChooser
+{
+public:
+    QString chooseOpen(const QString& filter) override;
+    void choose(const QString& path) { paths.append(path); }
+
+    QStringList filters;
+    QStringList paths;
+};
+
+// Records what the progress box showed; the author presses Cancel once the bar reaches
+// `cancelAt` (never when it is negative).
+class ScriptedProgress : public ProgressBox
+{
+public:
+    void start(const QString& label, qint64 steps) override;
+    bool advance(qint64 done) override;
+    void finish() override { open = false; }
+
+    QStringList labels;
+    QList<qint64> steps;
+    QList<qint64> advanced;
+    qint64 cancelAt = -1;
+    bool open = false;
+};
+
 class RecordingAddressOpener : public AddressOpener
 {
 public:
@@ -103,6 +130,8 @@ struct TestPlatform {
     TestPlatform();
     ScriptedPrompt prompt;
     ScriptedSaveAs saveAs;
+    ScriptedOpen open;
+    ScriptedProgress progress;
     RecordingAddressOpener addresses;
     RecordingPrinter printer;
     MemorySettings settings;

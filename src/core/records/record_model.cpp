@@ -113,6 +113,25 @@ void RecordModel::removeLoaded()
     dirty_ = false;
 }
 
+int RecordModel::refetch(int row)
+{
+    const qint64 id = row >= 0 && row < storedCount() ? ids_[size_t(row)] : 0;
+    const bool adding = hasNew();
+    const bool newHeld = adding && loaded_ == int(ids_.size()) - 1;
+    beginResetModel();
+    ids_ = fetchIds();
+    if (adding)
+        ids_.push_back(0);
+    int found = 0;
+    for (size_t i = 0; id != 0 && i < ids_.size(); ++i)
+        if (ids_[i] == id)
+            found = int(i) + 1;
+    // The new row's values stay held; a stored row is read again when it is shown.
+    loaded_ = newHeld ? int(ids_.size()) - 1 : -1;
+    endResetModel();
+    return found;
+}
+
 void RecordModel::fetch()
 {
     beginResetModel();

@@ -44,6 +44,10 @@ public:
     // Deletes the held stored row from the store and from the rows; throws the store's error.
     void removeLoaded();
 
+    // Reads the rows again from the store (after an import added some), keeping a new row being
+    // added; returns the position (1-based) of the stored row `row` was, or 0 when it is gone.
+    int refetch(int row);
+
 protected:
     explicit RecordModel(QObject* parent) : QAbstractTableModel(parent) {}
 

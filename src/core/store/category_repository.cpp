@@ -79,6 +79,26 @@ QStringList CategoryRepository::namesWithMarkedQuestions()
         store_.prepare(kNamesWithQuestions + QStringLiteral(" WHERE QUESTIONS.INCLUDE = '1'")));
 }
 
+std::optional<Category> CategoryRepository::findByName(const QString& name)
+{
+    auto row = store_.prepare(kSelect + QStringLiteral("WHERE CATEGORY = ? ORDER BY KEY LIMIT 1"));
+    row.bindText(1, name);
+    if (!row.step())
+        return std::nullopt;
+    return rowOf(row);
+}
+
+std::vector<int> CategoryRepository::keysNamed(const QString& name)
+{
+    auto rows = store_.prepare(
+        QStringLiteral("SELECT KEY FROM CATEGORIES WHERE CATEGORY = ? ORDER BY KEY"));
+    rows.bindText(1, name);
+    std::vector<int> keys;
+    while (rows.step())
+        keys.push_back(int(rows.integer(0)));
+    return keys;
+}
+
 int CategoryRepository::insert(const Category& category)
 {
     auto statement = store_.prepare(QStringLiteral(

@@ -20,6 +20,10 @@ public:
     std::vector<int> keys();
     std::vector<Category> all();
     std::optional<Category> find(int key);
+    // The first category (the lowest key) of that name, in any letter case.
+    std::optional<Category> findByName(const QString& name);
+    // The keys of every category of that name, in any letter case, in order.
+    std::vector<int> keysNamed(const QString& name);
 
     // The names of the categories that hold at least one question, or at least one question
     // marked for exams: each name once (letter case ignored), in the order the store returns

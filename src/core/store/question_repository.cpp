@@ -129,6 +129,18 @@ void QuestionRepository::unselectAll(int categoryKey)
     statement.run();
 }
 
+std::vector<Question> QuestionRepository::includedInCategory(int categoryKey)
+{
+    auto rows = store_.prepare(
+        selectWhole() +
+        QStringLiteral("WHERE CAT_KEY = ? AND INCLUDE = '1' ORDER BY MODIFIED, rowid"));
+    rows.bindInteger(1, categoryKey);
+    std::vector<Question> questions;
+    while (rows.step())
+        questions.push_back(wholeRow(rows));
+    return questions;
+}
+
 bool QuestionRepository::isEmpty()
 {
     return !store_.prepare(QStringLiteral("SELECT 1 FROM QUESTIONS LIMIT 1")).step();

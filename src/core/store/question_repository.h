@@ -37,6 +37,8 @@ public:
     int countIncluded(int categoryKey);
     // Clears the marks of a category's questions in one statement.
     void unselectAll(int categoryKey);
+    // The marked questions of a category, in the editor's order.
+    std::vector<Question> includedInCategory(int categoryKey);
     // True when the data file holds no question at all.
     bool isEmpty();
     // How many questions belong to a category: to any, or to the categories of one name

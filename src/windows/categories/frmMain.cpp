@@ -11,6 +11,7 @@
 #include "widgets/shared_commands.h"
 #include "widgets/spell_text.h"
 #include "windows/categories/frmAbout.h"
+#include "windows/categories/interchange_menu.h"
 #include "windows/print/show_print_utility.h"
 #include "windows/questions/open_question_editor.h"
 #include "windows/web/frmExamlet.h"
@@ -210,6 +211,8 @@ void FrmMain::buildWindow()
 
 void FrmMain::buildMenus()
 {
+    add_interchange_menu(
+        menuBar(), platform_, [this] { return store(); }, [this] { reload_categories(); });
     add_edit_menu(menuBar());
 
     QMenu* help = menuBar()->addMenu(tr("He&lp "));
@@ -357,6 +360,25 @@ void FrmMain::no_records()
     cmdDelete_->setEnabled(false);
     navigation_.setEnabled(false);
     lblEntry_->setText(tr("No Records Found!"));
+}
+
+void FrmMain::reload_categories()
+{
+    if (!browser_)
+        return;
+    // The shown category is written back first, as leaving it would; a new one being added
+    // keeps its boxes and stays the new one.
+    const bool adding = browser_->adding();
+    if (!adding)
+        up_record();
+    browser_->reload();
+    if (adding)
+        return;
+    if (row_count() == 0)
+        return no_records();
+    for (SpellText* box : boxes_)
+        box->setEnabled(true);
+    read_row();
 }
 
 void FrmMain::moveTo(int position)

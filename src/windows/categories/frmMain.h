@@ -43,6 +43,10 @@ public:
     void read_row();
     void up_record();
     void no_records();
+    // Writes the shown category back and opens the categories again, so that the window lists
+    // categories added behind it (an import) and still shows the one it showed; while a new
+    // category is being added it keeps the boxes as they are.
+    void reload_categories();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

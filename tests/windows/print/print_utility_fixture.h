@@ -43,8 +43,16 @@ struct PrintUtilityFixture {
     // A bank of its own in the test platform's folder; the window prints through `printer`, by
     // default the recording one.
     explicit PrintUtilityFixture(TextPrinter* printer = nullptr)
-        : platform{t.prompt,           t.saveAs, t.addresses, printer ? *printer : t.printer,
-                   t.settings,         t.clock,  t.random,    t.folder.path(),
+        : platform{t.prompt,
+                   t.saveAs,
+                   t.open,
+                   t.progress,
+                   t.addresses,
+                   printer ? *printer : t.printer,
+                   t.settings,
+                   t.clock,
+                   t.random,
+                   t.folder.path(),
                    t.platform.helpSite}
     {
         makeDataFile(t.folder.path());

@@ -405,9 +405,10 @@ private slots:
     {
         WizardDriver d(kBank);
         WatchingSaveAs saveAs;
-        Platform platform{d.t.prompt,           saveAs,    d.t.addresses, d.t.printer,
-                          d.t.settings,         d.t.clock, d.t.random,    d.t.platform.bankFolder,
-                          d.t.platform.helpSite};
+        Platform platform{
+            d.t.prompt,           saveAs,       d.t.open,  d.t.progress, d.t.addresses,
+            d.t.printer,          d.t.settings, d.t.clock, d.t.random,   d.t.platform.bankFolder,
+            d.t.platform.helpSite};
         d.open(platform);
         saveAs.window = d.w.get();
         d.perform({"client", "random=Algebra"});

@@ -1,0 +1,252 @@
+// Times importing 10,000 questions from a GIFT file and from a Moodle XML file against
+// inserting the same rows with one prepared statement in one transaction through the bare
+// SQLite C API, each into a fresh copy of an empty bank, and prints the ratios.
+//
+//   bench_interchange [--questions=N] [--folder=DIR] [--iterations=N] [benchmark flags]
+#include "bank_generator.h"
+#include "core/interchange/export_questions.h"
+#include "core/interchange/import_questions.h"
+#include "core/store/category_repository.h"
+#include "core/store/database.h"
+#include "core/store/datafile.h"
+#include "core/store/question_columns.h"
+#include "core/store/question_repository.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+
+using namespace examora;
+
+namespace
+{
+
+struct Bench {
+    std::unique_ptr<QTemporaryDir> folder;
+    QString empty; // an empty bank, copied before every run
+    QString target;
+    QString gift;
+    QString moodle;
+    int questions = 0;
+    // The rows an import makes, as UTF-8 text per column (none for NULL), and integers.
+    std::vector<std::vector<std::optional<std::string>>> rows;
+};
+Bench* g = nullptr;
+
+QString path(const QString& name)
+{
+    return QDir(g->folder->path()).filePath(name);
+}
+
+void freshBank()
+{
+    QFile::remove(g->target);
+    if (!QFile::copy(g->empty, g->target))
+        qFatal("cannot copy the empty bank");
+}
+
+qint64 questionsIn(const QString& file)
+{
+    auto db = Database::open(file);
+    auto count = db->prepare(QStringLiteral("SELECT count(*) FROM QUESTIONS"));
+    return count.step() ? count.integer(0) : -1;
+}
+
+void importFile(benchmark::State& state, const QString& file)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshBank();
+        auto db = Database::open(g->target);
+        state.ResumeTiming();
+        const InterchangeReport report = importQuestions(*db, file, {QStringLiteral("Bench"), {}});
+        benchmark::DoNotOptimize(report.lines.size());
+    }
+    if (questionsIn(g->target) != g->questions)
+        state.SkipWithError("the import did not add every question");
+}
+
+void BM_ImportGift(benchmark::State& state)
+{
+    importFile(state, g->gift);
+}
+
+void BM_ImportMoodle(benchmark::State& state)
+{
+    importFile(state, g->moodle);
+}
+
+// The same rows through the bare C API: one category, one prepared INSERT, one transaction.
+void BM_InsertPlain(benchmark::State& state)
+{
+    const std::string columns = columnList(questionColumns()).toStdString();
+    std::string marks;
+    for (size_t i = 0; i < questionColumns().size(); ++i)
+        marks += i == 0 ? "?" : ", ?";
+    const std::string insert = "INSERT INTO QUESTIONS (" + columns + ") VALUES (" + marks + ")";
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshBank();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(g->target).constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr);
+        // The program's connections check CAT_KEY against CATEGORIES too.
+        sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "INSERT INTO CATEGORIES (CATEGORY, TITLE, AUTHOR, COURSE) VALUES "
+                     "('Bench', '', '', '')",
+                     nullptr, nullptr, nullptr);
+        const sqlite3_int64 key = sqlite3_last_insert_rowid(db);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr);
+        const int catKey = 9; // CAT_KEY's place among the columns (1-based)
+        for (const auto& row : g->rows) {
+            for (size_t c = 0; c < row.size(); ++c) {
+                const int p = int(c) + 1;
+                if (p == catKey)
+                    sqlite3_bind_int64(stmt, p, key);
+                else if (!row[c])
+                    sqlite3_bind_null(stmt, p);
+                else if (questionColumns()[c].type == ColumnType::Integer ||
+                         questionColumns()[c].type == ColumnType::Boolean)
+                    sqlite3_bind_int(stmt, p, std::stoi(*row[c]));
+                else
+                    sqlite3_bind_text(stmt, p, row[c]->data(), int(row[c]->size()), SQLITE_STATIC);
+            }
+            if (sqlite3_step(stmt) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    if (questionsIn(g->target) != g->questions)
+        state.SkipWithError("the plain insert did not add every question");
+}
+
+// The rows the import of the GIFT file makes, read back column by column.
+void keepImportedRows()
+{
+    freshBank();
+    auto db = Database::open(g->target);
+    importQuestions(*db, g->gift, {QStringLiteral("Bench"), {}});
+    auto rows = db->prepare(QStringLiteral("SELECT ") + columnList(questionColumns()) +
+                            QStringLiteral(" FROM QUESTIONS ORDER BY rowid"));
+    while (rows.step()) {
+        std::vector<std::optional<std::string>> row;
+        for (int c = 0; c < int(questionColumns().size()); ++c)
+            row.push_back(rows.isNull(c) ? std::nullopt
+                                         : std::optional<std::string>(
+                                               rows.text(c).value_or(QString()).toStdString()));
+        g->rows.push_back(std::move(row));
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                millis[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> millis;
+};
+
+void printRatio(const RatioReporter& r, const char* what, const std::string& routine)
+{
+    const auto a = r.millis.find(routine);
+    const auto b = r.millis.find("BM_InsertPlain");
+    if (a == r.millis.end() || b == r.millis.end()) {
+        std::printf("%s: no ratio (a benchmark failed)\n", what);
+        return;
+    }
+    std::printf("%s: import %.1f ms, the same rows inserted %.1f ms; ratio %.2f\n", what, a->second,
+                b->second, a->second / b->second);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    int questions = 10000;
+    QString parent = QDir::currentPath();
+    int iterations = 10;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith(QLatin1String("--questions=")))
+            questions = arg.mid(12).toInt();
+        else if (arg.startsWith(QLatin1String("--folder=")))
+            parent = arg.mid(9);
+        else if (arg.startsWith(QLatin1String("--iterations=")))
+            iterations = arg.mid(13).toInt();
+        else {
+            std::fprintf(stderr, "unknown argument %s\n", argv[i]);
+            return 2;
+        }
+    }
+
+    Bench bench;
+    g = &bench;
+    bench.folder =
+        std::make_unique<QTemporaryDir>(QDir(parent).filePath("bench-interchange-XXXXXX"));
+    if (!bench.folder->isValid())
+        qFatal("cannot make a folder under %s", qPrintable(parent));
+    bench.questions = questions;
+    bench.empty = path("empty.mdb");
+    bench.target = path("data.mdb");
+    bench.gift = path("questions.gift");
+    bench.moodle = path("questions.xml");
+    createDataFile(bench.empty, QStringLiteral("' engine\r\n"), false);
+
+    // The files: a generated bank of realistic questions, exported in both formats.
+    bench::BankShape shape;
+    shape.questions = questions;
+    shape.categories = 20;
+    const QString source = path("source.mdb");
+    bench::writeQuestionBank(source, shape);
+    {
+        auto db = Database::open(source);
+        const std::vector<int> keys = CategoryRepository(*db).keys();
+        exportQuestions(*db, bench.gift, Format::Gift, {keys, false});
+        exportQuestions(*db, bench.moodle, Format::Moodle, {keys, false});
+    }
+    keepImportedRows();
+    std::printf("%d questions: GIFT %.1f MB, Moodle XML %.1f MB\n", questions,
+                double(QFileInfo(bench.gift).size()) / 1e6,
+                double(QFileInfo(bench.moodle).size()) / 1e6);
+    std::fflush(stdout);
+
+    for (auto [name, fn] : {std::pair{"BM_ImportGift", &BM_ImportGift},
+                            std::pair{"BM_ImportMoodle", &BM_ImportMoodle},
+                            std::pair{"BM_InsertPlain", &BM_InsertPlain}})
+        benchmark::RegisterBenchmark(name, fn)
+            ->Iterations(iterations)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\nGoal: an import takes at most twice as long as the plain insert (ratio at "
+                "most 2.0).\n");
+    printRatio(reporter, "GIFT", "BM_ImportGift");
+    printRatio(reporter, "Moodle XML", "BM_ImportMoodle");
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "core/interchange/file_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace examora
+{
+
+QByteArray readImportFile(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        throw Error(ErrorNumber::FileNotFound,
+                    QStringLiteral("Could not find file '%1'.").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(ErrorNumber::FileAccess, QStringLiteral("Path/File access error: '%1' cannot "
+                                                            "be read (%2).")
+                                                 .arg(path, file.errorString()));
+    return file.readAll();
+}
+
+QString decodeUtf8(const QByteArray& bytes)
+{
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(view);
+    if (!decoder.hasError())
+        return text;
+    // Find the first line that does not decode, to name it.
+    qsizetype start = 0;
+    int line = 1;
+    while (start <= view.size()) {
+        qsizetype end = view.indexOf('\n', start);
+        if (end < 0)
+            end = view.size();
+        QStringDecoder one(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The decoder works when its result is made into a string.
+        const QString decoded = one.decode(view.sliced(start, end - start));
+        if (one.hasError())
+            break;
+        start = end + 1;
+        ++line;
+    }
+    throw formatError(
+        QStringLiteral("line %1").arg(line),
+        QStringLiteral("the text is not UTF-8; save the file as UTF-8 and try again"));
+}
+
+Error formatError(const QString& where, const QString& what)
+{
+    return Error(ErrorNumber::InvalidFileFormat,
+                 QStringLiteral("Invalid file format: %1: %2").arg(where, what));
+}
+
+void writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        throw Error(ErrorNumber::PathNotFound, QStringLiteral("Path not found: '%1'").arg(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (file.error() == QFileDevice::PermissionsError ||
+            !QFileInfo(info.absolutePath()).isWritable())
+            throw Error(ErrorNumber::PermissionDenied,
+                        QStringLiteral("Permission denied: '%1'").arg(path));
+        throw Error(
+            ErrorNumber::FileAccess,
+            QStringLiteral("Path/File access error: '%1' (%2)").arg(path, file.errorString()));
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(
+            ErrorNumber::FileAccess,
+            QStringLiteral("Path/File access error: '%1' (%2)").arg(path, file.errorString()));
+}
+
+} // namespace examora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/error.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace examora
+{
+
+// The contents of a file to import; throws 3024 when it is missing and 75 when it cannot be read.
+QByteArray readImportFile(const QString& path);
+
+// A text file's bytes as text: UTF-8, with or without a byte-order mark. Throws 321 naming the
+// first line that is not UTF-8.
+QString decodeUtf8(const QByteArray& bytes);
+
+// The error of a file that does not follow its format, at `where` ("line 12").
+Error formatError(const QString& where, const QString& what);
+
+// Writes `bytes` to `path` through a temporary file beside it that replaces the file only once
+// it is complete. Throws 76 when the folder does not exist, 70 when it may not be written and 75
+// when writing fails.
+void writeWholeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace examora

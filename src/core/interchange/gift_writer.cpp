@@ -1,0 +1,128 @@
+#include "core/interchange/export_view.h"
+#include "core/interchange/gift.h"
+
+#include <QRegularExpression>
+
+namespace examora
+{
+
+namespace
+{
+
+// The text with its special characters escaped and its line breaks written as "\n", so that it
+// stays on one line and no blank line ends the question early.
+QString escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            out += QStringLiteral("\\n");
+            continue;
+        }
+        bool special = false;
+        for (const GiftEscape& e : kGiftEscapes)
+            if (e.meant == c) {
+                out += QLatin1Char('\\');
+                out += e.written;
+                special = true;
+                break;
+            }
+        if (!special)
+            out += c;
+    }
+    return out;
+}
+
+bool hasMarkup(const QString& text)
+{
+    static const QRegularExpression tag(QStringLiteral("<[A-Za-z/!]"));
+    return text.contains(tag);
+}
+
+bool startsLikeFormat(const QString& text)
+{
+    for (const char* format : kGiftFormats)
+        if (text.startsWith(QLatin1String(format), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A part's text as written: a format mark goes first when the text holds markup, and when the
+// text would otherwise be read as starting with a mark, a comment or a weight.
+QString part(const QString& text, bool question)
+{
+    const QString trimmed = text.trimmed();
+    QString mark;
+    if (question && hasMarkup(trimmed))
+        mark = QStringLiteral("[html]");
+    else if (startsLikeFormat(trimmed) || (question && trimmed.startsWith(QLatin1String("//"))))
+        mark = hasMarkup(trimmed) ? QStringLiteral("[html]") : QStringLiteral("[moodle]");
+    return mark + escaped(trimmed);
+}
+
+QString response(QChar marker, const QString& weight, const QString& text)
+{
+    QString written = part(text, false);
+    // A response that starts with "%" would be read as a weight: give it one.
+    const QString w =
+        !weight.isEmpty() ? weight
+        : written.startsWith(QLatin1Char('%'))
+            ? (marker == QLatin1Char('=') ? QStringLiteral("100") : QStringLiteral("0"))
+            : QString();
+    return QStringLiteral("    ") + marker +
+           (w.isEmpty() ? QString() : QLatin1Char('%') + w + QLatin1Char('%')) + written +
+           QLatin1Char('\n');
+}
+
+QString question(const Question& stored, QStringList& notes)
+{
+    const ExportedQuestion q = exportView(stored, notes);
+    QString out = part(q.text, true) + QStringLiteral(" {");
+    if (q.kind == ExportedQuestion::Kind::TrueFalse) {
+        out += q.responses[0].correct || !q.responses[1].correct ? QStringLiteral("TRUE")
+                                                                 : QStringLiteral("FALSE");
+        if (q.correctCount() == 0)
+            notes << QStringLiteral("it is written with True as the answer");
+        out += QLatin1Char('\n');
+    } else {
+        out += QLatin1Char('\n');
+        const int right = q.correctCount();
+        const int wrong = int(q.responses.size()) - right;
+        for (const ExportedQuestion::Response& r : q.responses) {
+            if (q.kind == ExportedQuestion::Kind::SingleChoice)
+                out += response(r.correct ? QLatin1Char('=') : QLatin1Char('~'), {}, r.text);
+            else
+                out += response(QLatin1Char('~'),
+                                r.correct ? correctShare(right) : wrongShare(wrong), r.text);
+        }
+    }
+    if (!q.explanation.trimmed().isEmpty())
+        out += QStringLiteral("    ####") + part(q.explanation, false) + QLatin1Char('\n');
+    return out + QStringLiteral("}\n\n");
+}
+
+} // namespace
+
+QByteArray writeGift(const std::vector<ExportCategory>& categories, WriteNotes& notes)
+{
+    QString out = QStringLiteral("// Questions written by Examora in GIFT\n\n");
+    for (size_t c = 0; c < categories.size(); ++c) {
+        QString name = categories[c].category.category;
+        name.replace(QLatin1Char('/'), QStringLiteral("//"));
+        name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out += QStringLiteral("$CATEGORY: $course$/top/") + name + QStringLiteral("\n\n");
+        for (size_t i = 0; i < categories[c].questions.size(); ++i) {
+            QStringList questionNotes;
+            out += question(categories[c].questions[i], questionNotes);
+            for (const QString& note : questionNotes)
+                notes.add(c, i, note);
+        }
+    }
+    return out.toUtf8();
+}
+
+} // namespace examora

@@ -1,0 +1,107 @@
+#include "core/interchange/interchange_report.h"
+
+namespace examora
+{
+
+namespace
+{
+
+QString fateText(Fate fate, bool importing)
+{
+    switch (fate) {
+    case Fate::AsItStands:
+        return importing ? QStringLiteral("imported") : QStringLiteral("exported");
+    case Fate::Adapted:
+        return QStringLiteral("adapted");
+    case Fate::Skipped:
+        return QStringLiteral("skipped");
+    }
+    return {};
+}
+
+} // namespace
+
+int InterchangeReport::count(Fate fate) const
+{
+    int n = 0;
+    for (const ReportLine& line : lines)
+        if (line.fate == fate)
+            ++n;
+    return n;
+}
+
+int InterchangeReport::exitCode() const
+{
+    return count(Fate::AsItStands) == int(lines.size()) && !cancelled ? 0 : 1;
+}
+
+QString InterchangeReport::summary() const
+{
+    if (cancelled)
+        return importing ? QStringLiteral("Import cancelled: nothing was added to the bank.")
+                         : QStringLiteral("Export cancelled: no file was written.");
+    const QString verb = importing ? QStringLiteral("imported") : QStringLiteral("exported");
+    return QStringLiteral("%1: %2 %3 as they stand, %4 adapted, %5 skipped.")
+        .arg(file)
+        .arg(count(Fate::AsItStands))
+        .arg(verb)
+        .arg(count(Fate::Adapted))
+        .arg(count(Fate::Skipped));
+}
+
+QString InterchangeReport::text() const
+{
+    QString out;
+    for (const ReportLine& line : lines) {
+        out += line.place;
+        if (!line.subject.isEmpty())
+            out += QStringLiteral(" \"") + line.subject + QLatin1Char('"');
+        out += QStringLiteral(": ") + fateText(line.fate, importing);
+        if (!line.category.isEmpty() && line.fate != Fate::Skipped)
+            out += (importing ? QStringLiteral(" into \"") : QStringLiteral(" from \"")) +
+                   line.category + QLatin1Char('"');
+        for (const QString& note : line.notes)
+            out += QStringLiteral("\n    ") + note;
+        out += QLatin1Char('\n');
+    }
+    return out + summary() + QLatin1Char('\n');
+}
+
+QString subjectOf(const QString& text)
+{
+    // The text without markup, blanks and line breaks run together, cut after 60 characters.
+    constexpr qsizetype kLongest = 60;
+    QString plain;
+    plain.reserve(std::min<qsizetype>(text.size(), kLongest + 1));
+    bool inTag = false;
+    bool blank = false;
+    for (QChar c : text) {
+        if (inTag) {
+            inTag = c != QLatin1Char('>');
+            continue;
+        }
+        if (c == QLatin1Char('<')) {
+            inTag = true;
+            continue;
+        }
+        if (c.isSpace()) {
+            blank = !plain.isEmpty();
+            continue;
+        }
+        if (blank)
+            plain += QLatin1Char(' ');
+        blank = false;
+        plain += c;
+        if (plain.size() > kLongest)
+            break;
+    }
+    if (plain.size() > kLongest) {
+        qsizetype cut = kLongest - 3;
+        if (plain[cut - 1].isHighSurrogate())
+            --cut;
+        plain = plain.left(cut) + QStringLiteral("...");
+    }
+    return plain;
+}
+
+} // namespace examora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace examora
+{
+
+// What became of one question (or one category) of an import or an export.
+enum class Fate {
+    AsItStands, // went in or out as the file or the bank holds it
+    Adapted,    // went in or out changed by a stated rule; the notes say how
+    Skipped,    // left out; the notes say why
+};
+
+struct ReportLine {
+    QString place;   // where it is: "line 12", "question 3 of "Algebra""
+    QString subject; // what it is: the question's name or text, a category's name
+    Fate fate = Fate::AsItStands;
+    QStringList notes; // each adaptation, or the reason for skipping
+    QString category;  // the category it went into or came from
+};
+
+// The account of one import or export: every question with what happened to it.
+struct InterchangeReport {
+    bool importing = true;
+    QString file;
+    std::vector<ReportLine> lines;
+    bool cancelled = false;
+
+    int count(Fate fate) const;
+    // The command line's exit code: 0 when everything went as it stands, 1 when something was
+    // adapted or skipped. (Errors, which end a run before any report, give 2.)
+    int exitCode() const;
+    // One line per question and a closing summary, for the report window and standard error.
+    QString text() const;
+    QString summary() const;
+};
+
+// The subject of a report line made from a text: its first line, without markup, at most 60
+// characters.
+QString subjectOf(const QString& text);
+
+} // namespace examora

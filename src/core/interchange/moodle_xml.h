@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/interchange/read_file.h"
+
+#include <QByteArray>
+
+namespace examora
+{
+
+struct WriteNotes;
+
+// Moodle XML: how its question types and the elements of a question reach the bank. The reader
+// and the writer work from these tables; the help page "interchange.htm" shows them.
+enum class MoodleKind { Category, TrueFalse, MultiChoice, Unsupported };
+struct MoodleType {
+    const char* type;        // the question's type attribute
+    MoodleKind kind;         // what the bank makes of it
+    const char* description; // how the report names a question of this type
+};
+inline constexpr MoodleType kMoodleTypes[] = {
+    {"category", MoodleKind::Category, "a category"},
+    {"truefalse", MoodleKind::TrueFalse, "a True/False question"},
+    {"multichoice", MoodleKind::MultiChoice, "a multiple-choice question"},
+    {"shortanswer", MoodleKind::Unsupported, "a short-answer question"},
+    {"matching", MoodleKind::Unsupported, "a matching question"},
+    {"numerical", MoodleKind::Unsupported, "a numerical question"},
+    {"essay", MoodleKind::Unsupported, "an essay question"},
+    {"description", MoodleKind::Unsupported, "a description (no question to answer)"},
+    {"calculated", MoodleKind::Unsupported, "a calculated question"},
+    {"calculatedsimple", MoodleKind::Unsupported, "a calculated question"},
+    {"calculatedmulti", MoodleKind::Unsupported, "a calculated question"},
+    {"multianswer", MoodleKind::Unsupported, "an embedded-answers (cloze) question"},
+    {"cloze", MoodleKind::Unsupported, "an embedded-answers (cloze) question"},
+    {"randomsamatch", MoodleKind::Unsupported, "a random short-answer matching question"},
+    {"ddwtos", MoodleKind::Unsupported, "a drag-and-drop question"},
+    {"ddimageortext", MoodleKind::Unsupported, "a drag-and-drop question"},
+    {"ddmarker", MoodleKind::Unsupported, "a drag-and-drop question"},
+    {"gapselect", MoodleKind::Unsupported, "a select-missing-words question"},
+    {"ordering", MoodleKind::Unsupported, "an ordering question"},
+};
+
+enum class MoodlePart {
+    Name,             // labels the question in the report; the bank keeps no question names
+    QuestionText,     // QUESTION
+    GeneralFeedback,  // EXPLANATION
+    Answer,           // RESPONSEA ... RESPONSEE in order; its fraction decides ANSWER
+    Single,           // multichoice: true for Multiple Choice, false for Multiple Answer
+    CombinedFeedback, // feedback on right, partly right and wrong answers: not kept, noted
+    Hint,             // not kept, noted
+    Tags,             // not kept, noted
+    Image,            // an image of the older format: not kept, noted
+    Setting,          // marks, penalty, shuffling, numbering: settings of a quiz, not kept
+};
+struct MoodleElement {
+    const char* name;
+    MoodlePart part;
+};
+inline constexpr MoodleElement kMoodleElements[] = {
+    {"name", MoodlePart::Name},
+    {"questiontext", MoodlePart::QuestionText},
+    {"generalfeedback", MoodlePart::GeneralFeedback},
+    {"answer", MoodlePart::Answer},
+    {"single", MoodlePart::Single},
+    {"correctfeedback", MoodlePart::CombinedFeedback},
+    {"partiallycorrectfeedback", MoodlePart::CombinedFeedback},
+    {"incorrectfeedback", MoodlePart::CombinedFeedback},
+    {"hint", MoodlePart::Hint},
+    {"tags", MoodlePart::Tags},
+    {"image", MoodlePart::Image},
+    {"image_base64", MoodlePart::Image},
+    {"defaultgrade", MoodlePart::Setting},
+    {"penalty", MoodlePart::Setting},
+    {"hidden", MoodlePart::Setting},
+    {"idnumber", MoodlePart::Setting},
+    {"shuffleanswers", MoodlePart::Setting},
+    {"answernumbering", MoodlePart::Setting},
+    {"showstandardinstruction", MoodlePart::Setting},
+    {"shownumcorrect", MoodlePart::Setting},
+};
+
+// The questions of a Moodle XML file. Throws 321 naming the line and element at fault when the
+// file is not well-formed XML or not a quiz of questions.
+std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes);
+
+// The categories' questions as a Moodle XML quiz: one category question before each category's
+// questions ("$course$/top/<name>"), texts in the html format.
+QByteArray writeMoodleXml(const std::vector<ExportCategory>& categories, WriteNotes& notes);
+
+// The last part of a Moodle category path, where "//" stands for a "/" inside a name.
+QString lastPathPart(const QString& path);
+
+} // namespace examora

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/interchange/interchange_report.h"
+#include "core/store/category.h"
+#include "core/store/question.h"
+
+#include <optional>
+#include <vector>
+
+namespace examora
+{
+
+// One question as a reader found it in a file: the whole row it becomes (category not yet
+// known), or none when it is skipped, with the notes of what was changed or why it was left out.
+struct ReadQuestion {
+    QString place;    // "line 12"
+    QString name;     // the file's name for the question, else the start of its text
+    QString category; // the category the file puts it in; empty when the file names none
+    Category details; // title, author and course the file gives that category (CSV)
+    std::optional<Question> question;
+    QStringList notes;
+
+    // Leaves the question out for `reason`; earlier notes no longer matter.
+    void skip(const QString& reason)
+    {
+        question.reset();
+        notes = QStringList{reason};
+    }
+    Fate fate() const
+    {
+        return !question ? Fate::Skipped : notes.isEmpty() ? Fate::AsItStands : Fate::Adapted;
+    }
+};
+
+// The questions of one category to be written to a file, in the bank's order.
+struct ExportCategory {
+    Category category;
+    std::vector<Question> questions;
+};
+
+// Notes a writer makes about one question it wrote differently from the bank.
+struct WriteNotes {
+    // notes[category index][question index]; filled by the writers as they go.
+    std::vector<std::vector<QStringList>> notes;
+
+    explicit WriteNotes(const std::vector<ExportCategory>& categories)
+    {
+        for (const ExportCategory& c : categories)
+            notes.emplace_back(c.questions.size());
+    }
+    void add(size_t category, size_t question, const QString& note)
+    {
+        if (!notes[category][question].contains(note))
+            notes[category][question] << note;
+    }
+};
+
+} // namespace examora

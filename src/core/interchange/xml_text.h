@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QXmlStreamWriter;
+
+namespace examora
+{
+
+// A text without the characters XML 1.0 cannot carry (control characters other than tab and
+// line breaks, unpaired surrogates, U+FFFE and U+FFFF), with a note when some were left out.
+QString xmlSafe(const QString& text, QStringList& notes);
+
+// Writes the text as character data. A carriage return goes as the reference &#13;, since a
+// reader turns a literal one into a line feed.
+void writeXmlText(QXmlStreamWriter& xml, const QString& text);
+// <name>text</name>, the text written as writeXmlText does.
+void writeXmlTextElement(QXmlStreamWriter& xml, const QString& name, const QString& text);
+
+// The name a question is given in a file that wants one: the start of its text, or "Question n".
+QString questionName(const QString& text, int number);
+
+} // namespace examora

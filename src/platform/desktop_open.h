@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/open_chooser.h"
+
+namespace examora
+{
+
+// The Open chooser on QFileDialog.
+class DesktopOpen : public OpenChooser
+{
+public:
+    QString chooseOpen(const QString& filter) override;
+};
+
+} // namespace examora

@@ -1,0 +1,141 @@
+#include "windows/categories/interchange_menu.h"
+
+#include "core/interchange/export_questions.h"
+#include "core/interchange/import_questions.h"
+#include "core/store/category_repository.h"
+#include "core/store/question_repository.h"
+#include "core/version.h"
+#include "platform/platform.h"
+#include "widgets/command_guard.h"
+#include "windows/categories/frmExport.h"
+#include "windows/categories/frmInterchangeReport.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenuBar>
+
+#include <memory>
+
+namespace examora
+{
+
+namespace
+{
+
+// The progress box of one command, closed however the command ends.
+class ProgressOf
+{
+public:
+    ProgressOf(ProgressBox& box, QString label) : box_(box), label_(std::move(label)) {}
+    ~ProgressOf()
+    {
+        if (started_)
+            box_.finish();
+    }
+    ProgressCallback callback()
+    {
+        return [this](qint64 done, qint64 total) {
+            if (!started_) {
+                box_.start(label_, total);
+                started_ = true;
+            }
+            return box_.advance(done);
+        };
+    }
+
+private:
+    ProgressBox& box_;
+    QString label_;
+    bool started_ = false;
+};
+
+// The busy pointer while a command works.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+void tell(Platform& platform, const QString& text)
+{
+    platform.prompt.show(text, kProgramTitle, MessageIcon::Information, MessageButtons::Ok);
+}
+
+} // namespace
+
+void import_questions_command(QWidget* parent, Platform& platform, Database& store,
+                              const std::function<void()>& reloadCategories)
+{
+    const QString path = platform.open.chooseOpen(importFilter());
+    if (path.isEmpty())
+        return;
+    reloadCategories();
+    InterchangeReport report;
+    {
+        ProgressOf progress(
+            platform.progress,
+            QStringLiteral("Importing questions from %1...").arg(QFileInfo(path).fileName()));
+        BusyCursor busy;
+        report = importQuestions(store, path, {}, progress.callback());
+    }
+    if (report.cancelled)
+        return tell(platform, report.summary());
+    reloadCategories();
+    FrmInterchangeReport box(platform, report, parent);
+    box.exec();
+}
+
+void export_questions_command(QWidget* parent, Platform& platform, Database& store,
+                              const std::function<void()>& reloadCategories)
+{
+    reloadCategories();
+    const std::vector<Category> categories = CategoryRepository(store).all();
+    if (categories.empty())
+        return tell(platform, QStringLiteral("There are no categories to export."));
+    FrmExport chooser(categories, QuestionRepository(store).countIncluded(), parent);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    const ExportChoice choice = chooser.choice();
+
+    const SaveAsChoice file = platform.saveAs.chooseSaveAs(exportFilter());
+    if (file.fileName.isEmpty())
+        return;
+    const std::optional<Format> format = formatOfFile(file.fileName);
+    if (!format)
+        return tell(platform, QStringLiteral("Choose a file name ending in .xml (Moodle XML), "
+                                             ".gift or .txt (GIFT), .csv (CSV) or .zip (QTI)."));
+    InterchangeReport report;
+    {
+        ProgressOf progress(platform.progress,
+                            QStringLiteral("Exporting questions to %1...").arg(file.fileTitle));
+        BusyCursor busy;
+        report = exportQuestions(store, file.fileName, *format, choice, progress.callback());
+    }
+    if (report.cancelled)
+        return tell(platform, report.summary());
+    FrmInterchangeReport box(platform, report, parent);
+    box.exec();
+}
+
+void add_interchange_menu(QMenuBar* bar, Platform& platform, std::function<Database*()> store,
+                          std::function<void()> reloadCategories)
+{
+    auto guard = std::make_shared<CommandGuard>(recordWindowReport(platform.prompt));
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName("mnuFile");
+    const auto command = [=, &platform](auto run) {
+        return [=, &platform] {
+            Database* db = store();
+            if (!db)
+                return;
+            guard->run([&] { run(bar->window(), platform, *db, reloadCategories); });
+        };
+    };
+    QAction* import = file->addAction(QStringLiteral("&Import Questions…"), bar,
+                                      command(import_questions_command));
+    import->setObjectName("mnuImport");
+    QAction* exporting = file->addAction(QStringLiteral("&Export Questions…"), bar,
+                                         command(export_questions_command));
+    exporting->setObjectName("mnuExport");
+}
+
+} // namespace examora

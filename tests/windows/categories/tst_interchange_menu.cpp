@@ -1,0 +1,246 @@
+// The main window's File menu: questions in and out through the Open and Save As choosers,
+// with the progress box and the report window, the categories listed again after an import.
+#include "core/interchange/interchange_format.h"
+#include "core/store/question_repository.h"
+#include "main_window_fixture.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "modal.h"
+
+using namespace examora;
+using namespace examora::test;
+
+namespace
+{
+
+const QByteArray kTwoCategories = "$CATEGORY: $course$/top/Chemistry\n\n"
+                                  "Water is wet. {T}\n\n"
+                                  "$CATEGORY: $course$/top/Biology\n\n"
+                                  "Cells divide. {T}\n\n"
+                                  "Tell us about cells. {}\n";
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return path;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template <typename T> T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+} // namespace
+
+class TestInterchangeMenu : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir files_;
+
+    void trigger(MainWindowFixture& f, const char* action) { f.find<QAction>(action)->trigger(); }
+
+private slots:
+    void menuComesFirst()
+    {
+        MainWindowFixture f;
+        const QList<QAction*> menus = f.w->menuBar()->actions();
+        QCOMPARE(menus.first()->menu()->objectName(), QString("mnuFile"));
+        QCOMPARE(menus.first()->text(), QString("&File"));
+        QCOMPARE(f.find<QAction>("mnuImport")->text(), QString("&Import Questions…"));
+        QCOMPARE(f.find<QAction>("mnuExport")->text(), QString("&Export Questions…"));
+    }
+
+    // The shown category stays shown, with what was typed into it written back; the new
+    // category comes last; the report can be saved.
+    void importListsTheNewCategories()
+    {
+        MainWindowFixture f({{"Algebra"}, {"Biology"}});
+        f.click("cmdNext");
+        f.type("txtTitle", "Cells and tissues");
+        f.t.open.choose(writeFile(files_, "cells.gift", kTwoCategories));
+        const QString saved = files_.filePath("report.txt");
+        f.t.saveAs.choose(saved);
+        QString shown;
+        QString summary;
+        whenModal([&](QWidget* w) {
+            shown = child<QPlainTextEdit>(w, "txtReport")->toPlainText();
+            summary = child<QLabel>(w, "lblSummary")->text();
+            QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+        });
+        trigger(f, "mnuImport");
+
+        QCOMPARE(f.t.open.filters, QStringList{importFilter()});
+        QCOMPARE(importFilter(), QString("Moodle XML (*.xml)|*.xml|GIFT (*.gift *.txt)|*.gift;"
+                                         "*.txt|CSV (*.csv)|*.csv"));
+        QCOMPARE(summary, QString("cells.gift: 2 imported as they stand, 0 adapted, 1 skipped."));
+        QVERIFY(shown.startsWith("line 3 \"Water is wet.\": imported into \"Chemistry\"\n"));
+        QCOMPARE(QString::fromUtf8(contentsOf(saved)), shown);
+        QCOMPARE(f.t.progress.labels, QStringList{"Importing questions from cells.gift..."});
+        QVERIFY(!f.t.progress.open);
+
+        QCOMPARE(f.text("txtCategory"), QString("Biology"));
+        QCOMPARE(f.entry(), QString("Category 2"));
+        QCOMPARE(f.stored("TITLE"), QStringList({"", "Cells and tissues", ""}));
+        f.click("cmdLast");
+        QCOMPARE(f.text("txtCategory"), QString("Chemistry"));
+        QCOMPARE(f.entry(), QString("Category 3"));
+        QCOMPARE(countOf(f.store(), "SELECT * FROM QUESTIONS"), 2);
+    }
+
+    // An import while a new category is being typed keeps the boxes; Save then adds it last.
+    void importWhileAdding()
+    {
+        MainWindowFixture f({{"Algebra"}});
+        f.click("cmdAdd");
+        f.type("txtCategory", "Geometry");
+        f.t.open.choose(writeFile(files_, "more.gift", kTwoCategories));
+        whenModal([](QWidget* w) { w->close(); });
+        trigger(f, "mnuImport");
+        QCOMPARE(f.text("txtCategory"), QString("Geometry"));
+        QVERIFY(f.visible("cmdSave"));
+        f.click("cmdSave");
+        QCOMPARE(f.stored("CATEGORY"),
+                 QStringList({"Algebra", "Chemistry", "Biology", "Geometry"}));
+        QCOMPARE(f.entry(), QString("Category 4"));
+    }
+
+    // The first import into an empty bank shows the first new category.
+    void importIntoAnEmptyBank()
+    {
+        MainWindowFixture f;
+        QVERIFY(!f.enabled("txtCategory"));
+        f.t.open.choose(writeFile(files_, "first.gift", kTwoCategories));
+        whenModal([](QWidget* w) { w->close(); });
+        trigger(f, "mnuImport");
+        QCOMPARE(f.text("txtCategory"), QString("Chemistry"));
+        QCOMPARE(f.entry(), QString("Category 1"));
+        QVERIFY(f.enabled("txtCategory"));
+        QVERIFY(f.enabled("cmdNext"));
+    }
+
+    void cancelledImportAddsNothing()
+    {
+        MainWindowFixture f({{"Algebra"}});
+        f.t.progress.cancelAt = 0;
+        f.t.open.choose(writeFile(files_, "stop.gift", kTwoCategories));
+        trigger(f, "mnuImport");
+        QCOMPARE(f.t.prompt.shown.size(), 1);
+        QCOMPARE(f.t.prompt.shown[0].text,
+                 QString("Import cancelled: nothing was added to the bank."));
+        QCOMPARE(f.stored("CATEGORY"), QStringList{"Algebra"});
+        QVERIFY(!f.t.progress.open);
+    }
+
+    void malformedFileIsReported()
+    {
+        MainWindowFixture f({{"Algebra"}});
+        f.t.open.choose(writeFile(files_, "bad.gift", "Fine {T}\n\nOpen {\n=a\n"));
+        trigger(f, "mnuImport");
+        QCOMPARE(f.t.prompt.shown.size(), 1);
+        QCOMPARE(f.t.prompt.shown[0].text,
+                 QString("321 Invalid file format: line 3: the answers opened with { are not "
+                         "closed with }"));
+        QCOMPARE(f.t.prompt.shown[0].icon, MessageIcon::Critical);
+        QCOMPARE(countOf(f.store(), "SELECT * FROM QUESTIONS"), 0);
+    }
+
+    void nothingChosenNothingDone()
+    {
+        MainWindowFixture f({{"Algebra"}});
+        trigger(f, "mnuImport");
+        QCOMPARE(f.t.open.filters.size(), 1);
+        QVERIFY(f.t.prompt.shown.isEmpty());
+        QVERIFY(f.t.progress.labels.isEmpty());
+    }
+
+    // The ticked categories go to the file the Save As chooser gives, in the format of its
+    // extension.
+    void exportChosenCategories()
+    {
+        MainWindowFixture f({{"Algebra"}, {"Biology"}, {"Chemistry"}});
+        QuestionRepository questions(f.store());
+        for (const auto& [key, text] :
+             {std::pair{1, "x + 1 = 2?"}, std::pair{2, "Cells?"}, std::pair{3, "Water?"}}) {
+            Question q;
+            q.categoryKey = key;
+            q.question = QString(text);
+            q.type = QString("TF");
+            q.answer = QString("A");
+            q.responses = {QString("True"), QString("False"), QString(), QString(), QString()};
+            q.checks = {1, 0, 0, 0, 0};
+            q.trueFalse = true;
+            q.include = key == 3;
+            questions.insert(q);
+        }
+        const QString path = files_.filePath("chosen.csv");
+        f.t.saveAs.choose(path);
+        bool okAtFirst = true;
+        whenModal([&](QWidget* w) {
+            okAtFirst = child<QPushButton>(w, "cmdOK")->isEnabled();
+            auto* list = child<QListWidget>(w, "lstCategories");
+            list->item(0)->setCheckState(Qt::Checked);
+            list->item(2)->setCheckState(Qt::Checked);
+            whenModal([](QWidget* report) { report->close(); });
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        });
+        trigger(f, "mnuExport");
+        QVERIFY(!okAtFirst);
+        QCOMPARE(f.t.saveAs.filters, QStringList{exportFilter()});
+        const QString csv = QString::fromUtf8(contentsOf(path));
+        QVERIFY(csv.contains("Algebra,,,,x + 1 = 2?,TF,A,True,False,,,,,0\r\n"));
+        QVERIFY(csv.contains("Chemistry,,,,Water?,TF,A,True,False,,,,,1\r\n"));
+        QVERIFY(!csv.contains("Cells?"));
+
+        // The marked questions, in GIFT.
+        const QString marked = files_.filePath("marked.gift");
+        f.t.saveAs.choose(marked);
+        whenModal([&](QWidget* w) {
+            QTest::mouseClick(child<QRadioButton>(w, "optMarked"), Qt::LeftButton);
+            whenModal([](QWidget* report) { report->close(); });
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        });
+        trigger(f, "mnuExport");
+        const QString gift = QString::fromUtf8(contentsOf(marked));
+        QVERIFY(gift.contains("$CATEGORY: $course$/top/Chemistry\n\nWater? {TRUE\n}"));
+        QVERIFY(!gift.contains("Algebra"));
+    }
+
+    void exportNeedsAKnownExtension()
+    {
+        MainWindowFixture f({{"Algebra"}});
+        f.t.saveAs.choose(files_.filePath("questions.doc"));
+        whenModal([&](QWidget* w) {
+            child<QListWidget>(w, "lstCategories")->item(0)->setCheckState(Qt::Checked);
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        });
+        trigger(f, "mnuExport");
+        QCOMPARE(f.t.prompt.shown.size(), 1);
+        QCOMPARE(f.t.prompt.shown[0].text,
+                 QString("Choose a file name ending in .xml (Moodle XML), .gift or .txt (GIFT), "
+                         ".csv (CSV) or .zip (QTI)."));
+        QVERIFY(!QFileInfo::exists(files_.filePath("questions.doc")));
+    }
+};
+
+QTEST_MAIN(TestInterchangeMenu)
+#include "tst_interchange_menu.moc"
