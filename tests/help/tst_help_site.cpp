@@ -9,6 +9,7 @@
 #include "widgets/frmHelpServer.h"
 #include "widgets/shared_commands.h"
 #include "windows/categories/frmMain.h"
+#include "windows/print/frmPrint.h"
 #include "windows/questions/frmQuestion.h"
 #include "windows/web/frmExamlet.h"
 
@@ -93,6 +94,10 @@ private slots:
         QTest::mouseClick(wizard.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
         check("the exam wizard's Help");
 
+        FrmPrint utility(t.platform, *main.store());
+        QTest::mouseClick(utility.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
+        check("the print utility's Help");
+
         FrmHelpPrint print(t.platform);
         QTest::mouseClick(print.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
         check("the printer prompt's Help");
@@ -101,7 +106,8 @@ private slots:
         check("the server prompt's Help");
 
         QCOMPARE(opened, QStringList({"help/index.htm", "help/index.htm", ".", "help/index.htm",
-                                      "help/exam.htm", "help/print.htm", "help/server.htm"}));
+                                      "help/exam.htm", "help/print.htm", "help/print.htm",
+                                      "help/server.htm"}));
     }
 };
 
