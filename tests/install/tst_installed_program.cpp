@@ -66,30 +66,61 @@ void stop(QProcess& p)
     p.waitForFinished();
 }
 
-// The program is up, holds the lock on the bank in `folder` and is past the compaction (no
-// scratch file): the system's list of locks names its process and the lock file (read there,
-// so that looking never takes the lock).
-bool runsOn(const QProcess& p, const QString& folder)
+constexpr int kStartTimeout = 20000;
+
+// The system's list of locks, one line each:
+//   "1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF"
+//   "2: POSIX  ADVISORY  WRITE <pid> <major>:<minor>:<inode> <start> <end>"
+// Reading it never takes a lock itself.
+bool holdsLock(const QString& kind, qint64 pid, ino_t inode)
 {
-    struct stat lock = {};
-    if (p.state() != QProcess::Running || QFileInfo::exists(scratchPath(folder)) ||
-        ::stat(QFile::encodeName(storePath(folder) + ".lock").constData(), &lock) != 0)
-        return false;
     QFile locks("/proc/locks");
     if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    const QString pid = QString::number(p.processId());
-    const QString inode = ":" + QString::number(lock.st_ino);
+    const QString owner = QString::number(pid);
+    const QString file = ":" + QString::number(inode);
     for (const QString& line : QString::fromLatin1(locks.readAll()).split('\n')) {
         const QStringList f = line.simplified().split(' ');
-        // "1: FLOCK ADVISORY WRITE <pid> <major>:<minor>:<inode> 0 EOF"
-        if (f.size() >= 6 && f[1] == "FLOCK" && f[4] == pid && f[5].endsWith(inode))
+        if (f.size() >= 6 && f[1] == kind && f[4] == owner && f[5].endsWith(file))
             return true;
     }
     return false;
 }
 
-constexpr int kStartTimeout = 20000;
+bool hasOpen(qint64 pid, ino_t inode)
+{
+    const QString fds = QString("/proc/%1/fd").arg(pid);
+    for (const QString& fd :
+         QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st = {};
+        if (::stat(QFile::encodeName(fds + "/" + fd).constData(), &st) == 0 && st.st_ino == inode)
+            return true;
+    }
+    return false;
+}
+
+// The program is through its start: it holds the lock on the bank in `folder`, the compaction
+// is over (no scratch file, and the connection that kept writers out during it is gone, so no
+// lock on data.mdb), and the store it works on is the data.mdb in the folder. Once true this
+// stays true, so a run stopped then leaves only the bank and its lock file.
+bool runsOn(const QProcess& p, const QString& folder)
+{
+    struct stat lock = {};
+    struct stat store = {};
+    if (p.state() != QProcess::Running || QFileInfo::exists(scratchPath(folder)) ||
+        ::stat(QFile::encodeName(storePath(folder) + ".lock").constData(), &lock) != 0 ||
+        ::stat(QFile::encodeName(storePath(folder)).constData(), &store) != 0)
+        return false;
+    const qint64 pid = p.processId();
+    return holdsLock("FLOCK", pid, lock.st_ino) && hasOpen(pid, store.st_ino) &&
+           !holdsLock("POSIX", pid, store.st_ino);
+}
+
+// Waits for the program's start; unlike QTRY_VERIFY this does not ask again after it came true.
+bool startedOn(const QProcess& p, const QString& folder)
+{
+    return QTest::qWaitFor([&] { return runsOn(p, folder); }, kStartTimeout);
+}
 
 } // namespace
 
@@ -141,14 +172,14 @@ private slots:
 
         // First start: the template is copied into the user's data folder.
         auto first = start(installed_, home);
-        QTRY_VERIFY_WITH_TIMEOUT(runsOn(*first, bank), kStartTimeout);
+        QVERIFY(startedOn(*first, bank));
         stop(*first);
         QCOMPARE(categoriesOf(bank), fromTemplate);
         addCategory(*openBank(bank), "Written between two runs");
 
         // Second start: the same bank.
         auto second = start(installed_, home);
-        QTRY_VERIFY_WITH_TIMEOUT(runsOn(*second, bank), kStartTimeout);
+        QVERIFY(startedOn(*second, bank));
         stop(*second);
         QCOMPARE(categoriesOf(bank), fromTemplate + QStringList{"Written between two runs"});
 
@@ -195,7 +226,7 @@ private slots:
 
         // Its own data.mdb, and nothing in the user's data folder.
         auto run = start(program, home);
-        QTRY_VERIFY_WITH_TIMEOUT(runsOn(*run, folder), kStartTimeout);
+        QVERIFY(startedOn(*run, folder));
         stop(*run);
         QCOMPARE(categoriesOf(folder), QStringList{"Beside the program"});
         QVERIFY(!QFileInfo::exists(home.dataHome()));
@@ -203,7 +234,7 @@ private slots:
         // Only the scratch file of a start cut short: it becomes data.mdb again.
         QVERIFY(QFile::rename(storePath(folder), scratchPath(folder)));
         run = start(program, home);
-        QTRY_VERIFY_WITH_TIMEOUT(runsOn(*run, folder), kStartTimeout);
+        QVERIFY(startedOn(*run, folder));
         stop(*run);
         QCOMPARE(categoriesOf(folder), QStringList{"Beside the program"});
         QVERIFY(!QFileInfo::exists(scratchPath(folder)));
