@@ -79,7 +79,7 @@ int runEditor(int argc, char* argv[], const QString& bank, int questions)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Counter names the bank's only category.
-    bench::QuietPlatform quiet(QFileInfo(bank).absolutePath());
+    quiet::QuietPlatform quiet(QFileInfo(bank).absolutePath());
     quiet.settings.values = {{"Counter", "1"}, {"Category", "Unit 001"}};
     auto store = Database::open(bank);
     // The window itself is built first: what is measured is what the category costs.

@@ -9,6 +9,7 @@
 #include "core/version.h"
 #include "core/web/engine_text.h"
 #include "platform/platform.h"
+#include "quiet_platform.h"
 #include "widgets/frmHelpPrint.h"
 #include "widgets/frmHelpServer.h"
 #include "widgets/program_icon.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QHash>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -36,71 +36,6 @@ using namespace examora;
 
 namespace
 {
-
-// Services that show nothing and remember the settings in memory: the pictures are of the
-// windows alone.
-class SilentPrompt : public Prompt
-{
-public:
-    MessageAnswer show(const QString& text, const QString&, MessageIcon, MessageButtons) override
-    {
-        std::fprintf(stderr, "help_screenshots: a box was shown: %s\n", qPrintable(text));
-        return MessageAnswer::No;
-    }
-};
-class NoSaveAs : public SaveAsChooser
-{
-public:
-    SaveAsChoice chooseSaveAs(const QString&) override { return {}; }
-};
-class NoOpen : public OpenChooser
-{
-public:
-    QString chooseOpen(const QString&) override { return {}; }
-};
-class NoProgress : public ProgressBox
-{
-public:
-    void start(const QString&, qint64) override {}
-    bool advance(qint64) override { return true; }
-    void finish() override {}
-};
-class NoAddresses : public AddressOpener
-{
-public:
-    void openAddress(const QString&) override {}
-};
-class NoPrinter : public TextPrinter
-{
-public:
-    bool hasDefaultPrinter() override { return true; }
-    bool printFile(const QString&, const PrintSettings&) override { return true; }
-};
-class MemorySettings : public Settings
-{
-public:
-    QString read(const QString& key, const QString& d) override { return values.value(key, d); }
-    void write(const QString& key, const QString& v) override { values.insert(key, v); }
-    QHash<QString, QString> values;
-};
-
-struct Services {
-    explicit Services(const QString& folder)
-        : platform{prompt,   saveAs, open,   progress, addresses,        printer,
-                   settings, clock,  random, folder,   help_site(folder)}
-    {
-    }
-    SilentPrompt prompt;
-    NoSaveAs saveAs;
-    NoOpen open;
-    NoProgress progress;
-    NoAddresses addresses;
-    NoPrinter printer;
-    MemorySettings settings;
-    SystemClock clock;
-    SeededRandom random{1};
-    Platform platform;
-};
 
 bool save(QWidget& window, const QString& folder, const QString& name)
 {
@@ -134,7 +69,7 @@ int main(int argc, char* argv[])
 
     QTemporaryDir bank;
     createDataFile(QDir(bank.path()).filePath(QStringLiteral("data.mdb")), currentEngineText());
-    Services services(bank.path());
+    quiet::QuietPlatform services(bank.path(), help_site(bank.path()));
     bool ok = true;
 
     {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Desktop services for benchmarks: any message box is a failure of the run, every other
-// service does nothing, and settings come from a fixed table. The benchmarks open no help page.
+// Desktop services for the benchmarks and the help pictures: any message box is a failure of the
+// run, every other service does nothing, and settings are kept in memory.
 
 #include "platform/platform.h"
 
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace examora::bench
+namespace examora::quiet
 {
 
 class FailingPrompt : public Prompt
@@ -64,9 +64,9 @@ public:
 };
 
 struct QuietPlatform {
-    explicit QuietPlatform(const QString& folder)
-        : platform{prompt,   saveAs, open,   progress, opener,   printer,
-                   settings, clock,  random, folder,   QString()}
+    explicit QuietPlatform(const QString& folder, const QString& helpSite = QString())
+        : platform{prompt,   saveAs, open,   progress, opener,  printer,
+                   settings, clock,  random, folder,   helpSite}
     {
     }
     FailingPrompt prompt;
@@ -81,4 +81,4 @@ struct QuietPlatform {
     Platform platform;
 };
 
-} // namespace examora::bench
+} // namespace examora::quiet
