@@ -21,6 +21,19 @@ const QString kCpSchema = QStringLiteral(
     "http://www.imsglobal.org/xsd/imscp_v1p1 http://www.imsglobal.org/xsd/imscp_v1p1.xsd");
 const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 
+// Starts one of the package's XML files: its root element in `ns`, tied to its schema.
+void startDocument(QXmlStreamWriter& xml, const QString& ns, const QString& schema,
+                   const QString& root)
+{
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeDefaultNamespace(ns);
+    xml.writeNamespace(kXsi, QStringLiteral("xsi"));
+    xml.writeStartElement(ns, root);
+    xml.writeAttribute(kXsi, QStringLiteral("schemaLocation"), schema);
+}
+
 const QtiKind& kindOf(ExportedQuestion::Kind kind)
 {
     for (const QtiKind& k : kQtiKinds)
@@ -108,13 +121,7 @@ QByteArray item(const QString& identifier, const Question& question, int number,
     const bool explained = !q.explanation.trimmed().isEmpty();
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(2);
-    xml.writeStartDocument();
-    xml.writeDefaultNamespace(kQtiNamespace);
-    xml.writeNamespace(kXsi, QStringLiteral("xsi"));
-    xml.writeStartElement(kQtiNamespace, QStringLiteral("assessmentItem"));
-    xml.writeAttribute(kXsi, QStringLiteral("schemaLocation"), kQtiSchema);
+    startDocument(xml, kQtiNamespace, kQtiSchema, QStringLiteral("assessmentItem"));
     xml.writeAttribute(QStringLiteral("identifier"), identifier);
     xml.writeAttribute(QStringLiteral("title"), xmlSafe(questionName(q.text, number), notes));
     xml.writeAttribute(QStringLiteral("adaptive"), QStringLiteral("false"));
@@ -218,13 +225,7 @@ QByteArray test(const std::vector<ExportCategory>& categories,
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(2);
-    xml.writeStartDocument();
-    xml.writeDefaultNamespace(kQtiNamespace);
-    xml.writeNamespace(kXsi, QStringLiteral("xsi"));
-    xml.writeStartElement(kQtiNamespace, QStringLiteral("assessmentTest"));
-    xml.writeAttribute(kXsi, QStringLiteral("schemaLocation"), kQtiSchema);
+    startDocument(xml, kQtiNamespace, kQtiSchema, QStringLiteral("assessmentTest"));
     xml.writeAttribute(QStringLiteral("identifier"), QStringLiteral("TEST"));
     xml.writeAttribute(QStringLiteral("title"), QStringLiteral("Questions from Examora"));
     xml.writeStartElement(QStringLiteral("testPart"));
@@ -271,13 +272,7 @@ QByteArray manifest(const std::vector<std::vector<ItemFile>>& items)
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(2);
-    xml.writeStartDocument();
-    xml.writeDefaultNamespace(kCpNamespace);
-    xml.writeNamespace(kXsi, QStringLiteral("xsi"));
-    xml.writeStartElement(kCpNamespace, QStringLiteral("manifest"));
-    xml.writeAttribute(kXsi, QStringLiteral("schemaLocation"), kCpSchema);
+    startDocument(xml, kCpNamespace, kCpSchema, QStringLiteral("manifest"));
     xml.writeAttribute(QStringLiteral("identifier"), QStringLiteral("MANIFEST"));
     xml.writeStartElement(QStringLiteral("metadata"));
     xml.writeTextElement(QStringLiteral("schema"), QStringLiteral("QTIv2.1 Package"));
