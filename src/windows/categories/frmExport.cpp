@@ -1,4 +1,5 @@
 #include "windows/categories/frmExport.h"
+#include "widgets/window_parts.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -36,15 +37,11 @@ FrmExport::FrmExport(const std::vector<Category>& categories, int markedCount, Q
     auto* cmdCancel = new QPushButton(tr("Cancel"), this);
     cmdCancel->setObjectName("cmdCancel");
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK_);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(optCategories_);
     layout->addWidget(lstCategories_);
     layout->addWidget(optMarked_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({cmdOK_, cmdCancel}));
 
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 #include "core/interchange/file_text.h"
 #include "platform/platform.h"
 #include "widgets/command_guard.h"
+#include "widgets/window_parts.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -35,14 +36,10 @@ FrmInterchangeReport::FrmInterchangeReport(Platform& platform, const Interchange
     auto* cmdClose = new QPushButton(tr("Close"), this);
     cmdClose->setObjectName("cmdClose");
     cmdClose->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary);
     layout->addWidget(text);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({cmdSave, cmdClose}));
 
     connect(cmdSave, &QPushButton::clicked, this, &FrmInterchangeReport::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);

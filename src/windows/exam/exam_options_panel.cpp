@@ -3,6 +3,7 @@
 #include "core/store/category_repository.h"
 #include "core/store/question_repository.h"
 #include "platform/platform.h"
+#include "widgets/window_parts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,18 +30,6 @@ const QString kNoNumber = QStringLiteral("You must select the number of question
 
 // A random exam draws at most this many questions; the marked questions have no such limit.
 constexpr int kMostDrawn = 100;
-
-// Places and sizes are kept in twips (1/1440 inch), as the panel was drawn.
-int twips(const QWidget* w, int value)
-{
-    return qRound(value * w->logicalDpiX() / 1440.0);
-}
-
-template <typename Control> Control* named(Control* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 QComboBox* makeList(QWidget* parent, const char* name)
 {

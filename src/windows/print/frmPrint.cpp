@@ -7,6 +7,7 @@
 #include "widgets/check_failure.h"
 #include "widgets/shared_commands.h"
 #include "widgets/spell_text.h"
+#include "widgets/window_parts.h"
 #include "windows/exam/exam_options_panel.h"
 #include "windows/exam/selection_messages.h"
 
@@ -31,18 +32,6 @@ const PrintSettings kPrintSettings{
 // The panel's checks, in the order the print command applies them.
 constexpr PanelCheck kChecks[] = {PanelCheck::SelectedCategory, PanelCheck::RandomCategory,
                                   PanelCheck::OptionChosen, PanelCheck::Number};
-
-// Places and sizes are kept in twips (1/1440 inch), as the window was drawn.
-int twips(const QWidget* w, int value)
-{
-    return qRound(value * w->logicalDpiX() / 1440.0);
-}
-
-template <typename Control> Control* named(Control* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
 {
@@ -101,14 +90,9 @@ void FrmPrint::buildWindow()
     cmdCreate_ = makeButton(this, "cmdCreate", tr("&Print"));
     cmdCancel_ = makeButton(this, "cmdCancel", tr("&Cancel"));
     cmdHelp_ = makeButton(this, "cmdHelp", tr("&Help"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {cmdCreate_, cmdCancel_, cmdHelp_})
-        buttons->addWidget(b);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({cmdCreate_, cmdCancel_, cmdHelp_}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdCreate_, &QPushButton::clicked, this, guard_.slot([this] { cmdCreate_Click(); }));

@@ -8,6 +8,7 @@
 #include "widgets/record_browser.h"
 #include "widgets/shared_commands.h"
 #include "widgets/spell_text.h"
+#include "widgets/window_parts.h"
 #include "windows/questions/question_fields.h"
 
 #include <QButtonGroup>
@@ -27,12 +28,6 @@ namespace examora
 
 namespace
 {
-
-// Places and sizes of the window are kept in twips (1/1440 inch), as the window was drawn.
-int twips(const QWidget* w, int value)
-{
-    return qRound(value * w->logicalDpiX() / 1440.0);
-}
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QString& tip, int widthTwips)

@@ -4,6 +4,7 @@
 #include "widgets/shared_commands.h"
 #include "widgets/spell_text.h"
 #include "widgets/text_box.h"
+#include "widgets/window_parts.h"
 #include "windows/exam/exam_options_panel.h"
 
 #include <QButtonGroup>
@@ -22,18 +23,6 @@ namespace examora
 
 namespace
 {
-
-// Places and sizes of the window are kept in twips (1/1440 inch), as the window was drawn.
-int twips(const QWidget* w, int value)
-{
-    return qRound(value * w->logicalDpiX() / 1440.0);
-}
-
-template <typename Control> Control* named(Control* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 TextBox* makeBox(QWidget* parent, const char* name, int maxLength, int widthTwips)
 {
@@ -95,13 +84,9 @@ void FrmExamlet::buildWindow()
     cmdCreate_ = makeButton(this, "cmdCreate", tr("&Create"));
     cmdCancel_ = makeButton(this, "cmdCancel", tr("&Cancel"));
     cmdHelp_ = makeButton(this, "cmdHelp", tr("&Help"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {cmdCreate_, cmdCancel_, cmdHelp_})
-        buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({cmdCreate_, cmdCancel_, cmdHelp_}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The options run their handlers when they are turned on, the mail box whenever it changes.
