@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <cmath>
+#include <cstring>
 
 namespace examora
 {
@@ -15,6 +16,37 @@ namespace
 bool isBlankOrBreak(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// The characters that escaping looks at, all below '&': NUL, the line breaks, '"' and '%'.
+constexpr quint64 kSpecial =
+    (1ull << 0) | (1ull << '\n') | (1ull << '\r') | (1ull << '"') | (1ull << '%');
+
+bool isSpecial(char16_t c)
+{
+    return c < u'&' && ((kSpecial >> c) & 1u);
+}
+
+// The first character from `i` on that escaping looks at, or `last`. Most text has none, so
+// four UTF-16 units are tested at a time: a word has a unit below '&' exactly when subtracting
+// '&' from every unit borrows into the top bit of one that had it clear.
+qsizetype nextSpecial(const char16_t* chars, qsizetype i, qsizetype last)
+{
+    constexpr quint64 kUnits = 0x0001000100010001ull;
+    constexpr quint64 kTops = 0x8000800080008000ull;
+    for (; i + 4 <= last; i += 4) {
+        quint64 word;
+        std::memcpy(&word, chars + i, sizeof word);
+        if (((word - kUnits * u'&') & ~word & kTops) == 0)
+            continue;
+        for (qsizetype j = i; j < i + 4; ++j)
+            if (isSpecial(chars[j]))
+                return j;
+    }
+    for (; i < last; ++i)
+        if (isSpecial(chars[i]))
+            return i;
+    return last;
 }
 
 // Feeds the text in its escaped form to `sink`, in runs of unchanged text and replacements, so
@@ -32,10 +64,8 @@ template <typename Emit> void escapeRuns(QStringView text, bool trim, Emit&& sin
     }
     qsizetype run = first;
     const char16_t* chars = text.utf16();
-    for (qsizetype i = first; i < last; ++i) {
-        // Every character that needs a replacement comes before '&': most pass at once.
-        if (chars[i] > u'%')
-            continue;
+    for (qsizetype i = nextSpecial(chars, first, last); i < last;
+         i = nextSpecial(chars, i + 1, last)) {
         const QChar c = text[i];
         QLatin1StringView replacement;
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))

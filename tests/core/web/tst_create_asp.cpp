@@ -127,6 +127,13 @@ void TestCreateAsp::escapedLine_data()
                                    << "question(0) = \"a\" & Chr(0) & \"b\"";
     QTest::newRow("NUL at the ends") << "title" << QChar(0) + QStringLiteral(" x ") + QChar(0)
                                      << "title = \"\" & Chr(0) & \" x \" & Chr(0) & \"\"";
+    // Long enough that the characters to replace fall in the middle of the text, after and
+    // between characters far outside ASCII.
+    QTest::newRow("replacements inside a long value")
+        << "QUESTION" << QStringLiteral("abcdefg\"hi\u8C46\"jklm%>nopq\uFF46\r\nrstuvw") + QChar(0)
+        << QStringLiteral(
+               "question(0) = \"abcdefg\"\"hi\u8C46\"\"jklm%\" & \">nopq\uFF46  rstuvw\" "
+               "& Chr(0) & \"\"");
     QTest::newRow("tab kept") << "RESPONSEB"
                               << "\tx"
                               << "responseb(0) = \"\tx\"";
