@@ -5,6 +5,7 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <cstring>
+#include <fcntl.h>
 
 namespace examora
 {
@@ -13,6 +14,7 @@ namespace
 {
 
 constexpr qsizetype kBlockBytes = 64 * 1024;
+constexpr qint64 kWritebackBytes = 1024 * 1024;
 
 Error writeError(const QIODevice& device)
 {
@@ -22,13 +24,24 @@ Error writeError(const QIODevice& device)
     return Error(ErrorNumber::DeviceError, QStringLiteral("Device I/O error"));
 }
 
-void writeAll(QIODevice& device, const char* data, qsizetype size)
-{
-    if (device.write(data, size) != size)
-        throw writeError(device);
-}
-
 } // namespace
+
+void PageLines::writeAll(const char* data, qsizetype size)
+{
+    if (device_.write(data, size) != size)
+        throw writeError(device_);
+    written_ += size;
+    // A page file is flushed to the disk before it replaces the old page. Starting the disk's
+    // work on each megabyte as it is written lets it overlap with composing the rest, so that
+    // the final flush waits for the last part only.
+    if (written_ - queued_ < kWritebackBytes)
+        return;
+#ifdef Q_OS_LINUX
+    if (const auto* file = qobject_cast<const QFileDevice*>(&device_); file && file->handle() >= 0)
+        ::sync_file_range(file->handle(), queued_, written_ - queued_, SYNC_FILE_RANGE_WRITE);
+#endif
+    queued_ = written_;
+}
 
 PageLines::PageLines(QIODevice& device)
     : device_(device), buffer_(new char[kBlockBytes]), end_(buffer_.get()),
@@ -61,7 +74,7 @@ PageLines& PageLines::append(QStringView piece)
     }
     // Larger than a whole block (the engine text): straight to the device.
     const QByteArray bytes = utf8_.encode(piece);
-    writeAll(device_, bytes.constData(), bytes.size());
+    writeAll(bytes.constData(), bytes.size());
     return *this;
 }
 
@@ -72,7 +85,7 @@ PageLines& PageLines::append(QLatin1StringView piece)
         end_ = at + piece.size();
         return *this;
     }
-    writeAll(device_, piece.data(), piece.size());
+    writeAll(piece.data(), piece.size());
     return *this;
 }
 
@@ -100,7 +113,7 @@ PageLines& PageLines::operator<<(LineEnd)
 void PageLines::bytes(const char* data, qsizetype size)
 {
     flush();
-    writeAll(device_, data, size);
+    writeAll(data, size);
 }
 
 void PageLines::finish()
@@ -115,7 +128,7 @@ void PageLines::flush()
         return;
     // Gathered bytes are handed over once, whether the device takes them or not.
     end_ = buffer_.get();
-    writeAll(device_, buffer_.get(), size);
+    writeAll(buffer_.get(), size);
 }
 
 } // namespace examora

@@ -69,12 +69,16 @@ private:
     // Room for `bytes` more at the end of the buffer, flushing what it holds when needed.
     char* room(qsizetype bytes);
     void flush();
+    // Hands bytes to the device; throws when it refuses them.
+    void writeAll(const char* data, qsizetype size);
 
     QIODevice& device_;
     std::unique_ptr<char[]> buffer_;
     char* end_;   // the end of what the buffer holds
     char* limit_; // the end of the buffer
     QStringEncoder utf8_{QStringEncoder::Utf8};
+    qint64 written_ = 0; // bytes handed to the device
+    qint64 queued_ = 0;  // of those, the bytes the disk was asked to start writing
 };
 
 } // namespace examora
