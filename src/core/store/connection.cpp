@@ -116,14 +116,22 @@ void Connection::Statement::bindText(int parameter, const std::optional<QString>
         bindNull(parameter);
 }
 
-std::optional<QString> Connection::Statement::text(int i) const
+std::optional<QByteArrayView> Connection::Statement::utf8(int i) const
 {
     // The data file keeps its texts in UTF-8: read them as they are stored. A column without a
     // value gives no text at all.
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
     if (!p)
         return std::nullopt;
-    return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i));
+    return QByteArrayView(p, sqlite3_column_bytes(stmt_, i));
+}
+
+std::optional<QString> Connection::Statement::text(int i) const
+{
+    const std::optional<QByteArrayView> stored = utf8(i);
+    if (!stored)
+        return std::nullopt;
+    return QString::fromUtf8(*stored);
 }
 
 bool Connection::Statement::step()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -56,6 +57,8 @@ public:
         bool isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
         qint64 integer(int i) const { return sqlite3_column_int64(stmt_, i); }
         std::optional<QString> text(int i) const;
+        // The stored UTF-8 of a text column, valid until the next step; none without a value.
+        std::optional<QByteArrayView> utf8(int i) const;
         sqlite3_stmt* raw() const { return stmt_; }
 
     private:

@@ -8,11 +8,35 @@
 namespace examora
 {
 
+namespace
+{
+
+QString selectInExamOrder(std::span<const QuestionColumn> columns)
+{
+    return QStringLiteral("SELECT ") + columnList(columns) +
+           QStringLiteral(" FROM OUT_BIN ORDER BY rowid");
+}
+
+} // namespace
+
 std::vector<Question> ExamRepository::questions()
 {
-    static const QString sql = QStringLiteral("SELECT ") + columnList(contentColumns()) +
-                               QStringLiteral(" FROM OUT_BIN ORDER BY rowid");
+    static const QString sql = selectInExamOrder(contentColumns());
+    return read(contentColumns(), sql);
+}
+
+std::vector<Question> ExamRepository::texts()
+{
+    static const QString sql = selectInExamOrder(textColumns());
+    return read(textColumns(), sql);
+}
+
+std::vector<Question> ExamRepository::read(std::span<const QuestionColumn> columns,
+                                           const QString& sql)
+{
     std::vector<Question> exam;
+    // One read transaction: the rows counted are the rows read.
+    Database::Transaction tx(store_);
     {
         // Room for every row at once: the row ids of OUT_BIN run without gaps.
         auto span =
@@ -22,7 +46,8 @@ std::vector<Question> ExamRepository::questions()
     }
     auto rows = store_.prepare(sql);
     while (rows.step())
-        readQuestion(exam.emplace_back(), rows, 0, contentColumns());
+        readQuestion(exam.emplace_back(), rows, 0, columns);
+    tx.commit();
     return exam;
 }
 

@@ -24,6 +24,9 @@ struct QuestionColumn {
 // the content of a question; the mark, the type buttons and MODIFIED exist in QUESTIONS only.
 std::span<const QuestionColumn> questionColumns();
 std::span<const QuestionColumn> contentColumns();
+// The content columns that hold texts (the question, its answer, responses, explanation and
+// type): all that a page shows of a question, without its flags and category.
+std::span<const QuestionColumn> textColumns();
 
 // The names joined by ", ", each after "<table>." when a table is given.
 QString columnList(std::span<const QuestionColumn> columns, const QString& table = {});

@@ -30,7 +30,7 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
                                       Clock& clock, RandomSource& random)
 {
     try {
-        const std::vector<Question> exam = ExamRepository(store).questions();
+        const std::vector<Question> exam = ExamRepository(store).texts();
         if (exam.empty())
             throw Error::noCurrentRecord();
         const std::optional<Text> engine = ScriptRepository(store).program();

@@ -224,6 +224,44 @@ private slots:
         QCOMPARE(exam[0].checks[1], 1);
     }
 
+    // Every type and answer reads back as it is stored, the ones the program writes and others.
+    void codesReadBackAsStored_data()
+    {
+        QTest::addColumn<QVariant>("type");
+        QTest::addColumn<QVariant>("answer");
+        QTest::newRow("true/false") << QVariant("TF") << QVariant("A");
+        QTest::newRow("multiple answer") << QVariant("MA") << QVariant("BDE");
+        QTest::newRow("all five") << QVariant("MC") << QVariant("ABCDE");
+        QTest::newRow("out of order") << QVariant("mc") << QVariant("BA");
+        QTest::newRow("twice") << QVariant("XX") << QVariant("AA");
+        QTest::newRow("lower case, other letter") << QVariant("T") << QVariant("aF");
+        QTest::newRow("empty") << QVariant("") << QVariant("");
+        QTest::newRow("no value") << QVariant() << QVariant();
+    }
+    void codesReadBackAsStored()
+    {
+        QFETCH(QVariant, type);
+        QFETCH(QVariant, answer);
+        const auto text = [](const QVariant& v) { return v.isNull() ? Text() : v.toString(); };
+        const int key = addCategory(*db_, "Codes");
+        for (const char* table : {"QUESTIONS", "OUT_BIN"})
+            db_->execute(QStringLiteral("INSERT INTO %1 (QUESTION, CAT_KEY, QUESTION_TYPE, ANSWER, "
+                                        "CHECK_B) VALUES ('q', ?, ?, ?, 1)")
+                             .arg(QLatin1String(table)),
+                         {key, type, answer});
+        QuestionRepository questions(*db_);
+        const std::optional<Question> stored = questions.find(questions.idsInCategory(key).at(0));
+        const std::vector<Question> whole = ExamRepository(*db_).questions();
+        const std::vector<Question> texts = ExamRepository(*db_).texts();
+        for (const Question& q : {*stored, whole.at(0), texts.at(0)}) {
+            QCOMPARE(q.type, text(type));
+            QCOMPARE(q.answer, text(answer));
+            QCOMPARE(q.question, Text("q"));
+        }
+        QCOMPARE(whole.at(0).checks[1], 1);
+        QCOMPARE(texts.at(0).checks[1], 0); // the texts only
+    }
+
     void transactionRollsBack()
     {
         {
