@@ -27,17 +27,33 @@ bool isSpecial(char16_t c)
     return c < u'&' && ((kSpecial >> c) & 1u);
 }
 
-// The first character from `i` on that escaping looks at, or `last`. Most text has none, so
-// four UTF-16 units are tested at a time: a word has a unit below '&' exactly when subtracting
-// '&' from every unit borrows into the top bit of one that had it clear.
-qsizetype nextSpecial(const char16_t* chars, qsizetype i, qsizetype last)
+// Whether any of the four UTF-16 units of `word` is below `n` (at most 0x8000): subtracting n
+// from every unit borrows into the top bit of a unit that had it clear exactly then.
+constexpr bool hasUnitBelow(quint64 word, char16_t n)
 {
     constexpr quint64 kUnits = 0x0001000100010001ull;
     constexpr quint64 kTops = 0x8000800080008000ull;
+    return ((word - kUnits * n) & ~word & kTops) != 0;
+}
+
+constexpr bool hasUnit(quint64 word, char16_t c)
+{
+    return hasUnitBelow(word ^ (0x0001000100010001ull * c), 1);
+}
+
+static_assert(hasUnit(0x0041'0022'0041'0041ull, u'"') && !hasUnit(0x0041'0041'0041'0041ull, u'"'));
+static_assert(hasUnitBelow(0xFFFF'0041'000D'8C46ull, u'\r' + 1));
+static_assert(!hasUnitBelow(0xFFFF'0041'0020'8C46ull, u'\r' + 1));
+
+// The first character from `i` on that escaping looks at, or `last`. Most text has none, so
+// four UTF-16 units are tested at a time: for the control characters (a tab passes the test
+// and is then let through), '"' and '%'.
+qsizetype nextSpecial(const char16_t* chars, qsizetype i, qsizetype last)
+{
     for (; i + 4 <= last; i += 4) {
         quint64 word;
         std::memcpy(&word, chars + i, sizeof word);
-        if (((word - kUnits * u'&') & ~word & kTops) == 0)
+        if (!hasUnitBelow(word, u'\r' + 1) && !hasUnit(word, u'"') && !hasUnit(word, u'%'))
             continue;
         for (qsizetype j = i; j < i + 4; ++j)
             if (isSpecial(chars[j]))
