@@ -120,10 +120,14 @@ std::optional<QByteArrayView> Connection::Statement::utf8(int i) const
 {
     // The data file keeps its texts in UTF-8: read them as they are stored. A column without a
     // value gives no text at all.
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    // The value's text and its length through one look-up of the column. SQLite leaves the
+    // value functions on a column's value unguarded by its mutex, which this connection does
+    // without anyway: it is used by the thread that opened it only.
+    sqlite3_value* value = sqlite3_column_value(stmt_, i);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
     if (!p)
         return std::nullopt;
-    return QByteArrayView(p, sqlite3_column_bytes(stmt_, i));
+    return QByteArrayView(p, sqlite3_value_bytes(value));
 }
 
 std::optional<QString> Connection::Statement::text(int i) const
