@@ -2,8 +2,8 @@
 // OUT_BIN, write the page file) against (a) writing the same number of bytes to the same disk
 // and (b) one pass over OUT_BIN with the SQLite C API composing the same page (page_baselines),
 // whose bytes are checked to be the program's. All three put the file in place the same way
-// (a temporary file flushed to the disk, then renamed over the page). The ratios are printed at
-// the end.
+// (a temporary file flushed to the disk, then renamed over the page, the disk asked to start on
+// every megabyte as it is written). The ratios are printed at the end.
 
 #include "core/web/asp_values.h"
 #include "core/web/page_files.h"
@@ -29,6 +29,8 @@ using namespace examora::test;
 
 namespace
 {
+
+constexpr qint64 kWritebackBytes = 1024 * 1024;
 
 const QString kTitle = QStringLiteral("Earth Science");
 const QString kInstructions = QStringLiteral("Answer every question.");
@@ -105,7 +107,8 @@ void writeServer(Exam& exam)
 
 // Writes bytes to a file with the durability the pages have: in blocks of the size the page
 // writer hands the disk, into a temporary file of the same folder that is flushed to the disk
-// and then renamed over the target.
+// and then renamed over the target. Like the page writer, it asks the disk to start on each
+// megabyte as soon as it is written.
 void writeFile(const QString& path, const char* data, qint64 size)
 {
     const QByteArray target = QFile::encodeName(path);
@@ -117,7 +120,10 @@ void writeFile(const QString& path, const char* data, qint64 size)
         const ssize_t n = ::write(fd, data + at, size_t(std::min<qint64>(64 * 1024, size - at)));
         if (n <= 0)
             qFatal("cannot write %s", temporary.constData());
+        const qint64 queued = at / kWritebackBytes * kWritebackBytes;
         at += n;
+        if (at - queued >= kWritebackBytes)
+            ::sync_file_range(fd, queued, at - queued, SYNC_FILE_RANGE_WRITE);
     }
     if (::fdatasync(fd) != 0 || ::close(fd) != 0 ||
         ::rename(temporary.constData(), target.constData()) != 0)
