@@ -22,18 +22,6 @@ QString selectInExamOrder(std::span<const QuestionColumn> columns)
 std::vector<Question> ExamRepository::questions()
 {
     static const QString sql = selectInExamOrder(contentColumns());
-    return read(contentColumns(), sql);
-}
-
-std::vector<Question> ExamRepository::texts()
-{
-    static const QString sql = selectInExamOrder(textColumns());
-    return read(textColumns(), sql);
-}
-
-std::vector<Question> ExamRepository::read(std::span<const QuestionColumn> columns,
-                                           const QString& sql)
-{
     std::vector<Question> exam;
     // One read transaction: the rows counted are the rows read.
     Database::Transaction tx(store_);
@@ -46,9 +34,26 @@ std::vector<Question> ExamRepository::read(std::span<const QuestionColumn> colum
     }
     auto rows = store_.prepare(sql);
     while (rows.step())
-        readQuestion(exam.emplace_back(), rows, 0, columns);
+        readQuestion(exam.emplace_back(), rows, 0, contentColumns());
     tx.commit();
     return exam;
+}
+
+qint64 ExamRepository::count()
+{
+    auto rows = store_.prepare(QStringLiteral("SELECT count(*) FROM OUT_BIN"));
+    return rows.step() ? rows.integer(0) : 0;
+}
+
+void ExamRepository::forEachText(const std::function<void(const Question&)>& take)
+{
+    static const QString sql = selectInExamOrder(textColumns());
+    auto rows = store_.prepare(sql);
+    Question question;
+    while (rows.step()) {
+        readQuestion(question, rows, 0, textColumns());
+        take(question);
+    }
 }
 
 void ExamRepository::append(const std::vector<Question>& questions)

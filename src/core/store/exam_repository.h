@@ -2,14 +2,13 @@
 
 #include "core/store/question.h"
 
-#include <span>
+#include <functional>
 #include <vector>
 
 namespace examora
 {
 
 class Database;
-struct QuestionColumn;
 
 // The exam's questions (table OUT_BIN), as the selection left them: the position of a row is
 // the question's number in every output.
@@ -20,15 +19,16 @@ public:
 
     // Every question of the exam in exam order, read in one pass.
     std::vector<Question> questions();
-    // The same with their texts only, for the outputs that show nothing else: the correct flags
-    // and the category key are left at 0.
-    std::vector<Question> texts();
+    // The number of questions in the exam.
+    qint64 count();
+    // Hands the questions to `take` in exam order as they are read, in one pass, with their
+    // texts only (the flags and the category key stay at 0): for an output that shows nothing
+    // else and writes each question as it comes. The value handed over is reused for the next.
+    void forEachText(const std::function<void(const Question&)>& take);
     // Adds questions at the end of the exam, in one transaction.
     void append(const std::vector<Question>& questions);
 
 private:
-    std::vector<Question> read(std::span<const QuestionColumn> columns, const QString& sql);
-
     Database& store_;
 };
 

@@ -1,9 +1,11 @@
 #include "core/web/page_files.h"
 
+#include "core/store/database.h"
 #include "core/store/exam_repository.h"
 #include "core/store/script_repository.h"
 #include "core/web/page_file.h"
 #include "core/web/practice_page.h"
+#include "core/web/server_page.h"
 #include "platform/clock.h"
 
 #include <QSaveFile>
@@ -30,14 +32,21 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
                                       Clock& clock, RandomSource& random)
 {
     try {
-        const std::vector<Question> exam = ExamRepository(store).texts();
-        if (exam.empty())
+        ExamRepository exam(store);
+        // The count, the engine and the questions come from one read of the store. Each question
+        // is written as it is read, so the disk takes the page while the rest is still read.
+        Database::Transaction read(store);
+        const qint64 count = exam.count();
+        if (count == 0)
             throw Error::noCurrentRecord();
         const std::optional<Text> engine = ScriptRepository(store).program();
         QSaveFile file(path);
         open_page_file(file);
-        write_server_page(file, exam, options, {fileTitle, clock.now(), random}, engine);
+        ServerPage page(file, count, options, {fileTitle, clock.now(), random});
+        exam.forEachText([&](const Question& question) { page.add(question); });
+        page.finish(engine);
         commit_page_file(file);
+        read.commit();
     } catch (const Error& error) {
         return error;
     }

@@ -3,7 +3,6 @@
 #include "core/error.h"
 #include "core/store/value.h"
 #include "core/web/asp_values.h"
-#include "core/web/page_lines.h"
 #include "platform/random_source.h"
 
 namespace examora
@@ -92,21 +91,37 @@ void writeQuestion(PageLines& page, const Question& q, qsizetype i)
 
 } // namespace
 
-void write_server_page(QIODevice& out, const std::vector<Question>& exam,
-                       const ServerExamOptions& options, const ServerPageContext& context,
-                       const std::optional<Text>& engine)
+ServerPage::ServerPage(QIODevice& out, qsizetype count, const ServerExamOptions& options,
+                       const ServerPageContext& context)
+    : page_(out)
 {
-    PageLines page(out);
-    page.bytes("\xEF\xBB\xBF", 3);
-    writeHead(page, options, context, qsizetype(exam.size()));
-    for (size_t i = 0; i < exam.size(); ++i)
-        writeQuestion(page, exam[i], qsizetype(i));
+    page_.bytes("\xEF\xBB\xBF", 3);
+    writeHead(page_, options, context, count);
+}
+
+void ServerPage::add(const Question& question)
+{
+    writeQuestion(page_, question, next_++);
+}
+
+void ServerPage::finish(const std::optional<Text>& engine)
+{
     if (!engine)
         throw Error::noCurrentRecord();
     if (!*engine)
         throw Error::invalidUseOfNull();
-    page.line(**engine);
-    page.finish();
+    page_.line(**engine);
+    page_.finish();
+}
+
+void write_server_page(QIODevice& out, const std::vector<Question>& exam,
+                       const ServerExamOptions& options, const ServerPageContext& context,
+                       const std::optional<Text>& engine)
+{
+    ServerPage page(out, qsizetype(exam.size()), options, context);
+    for (const Question& question : exam)
+        page.add(question);
+    page.finish(engine);
 }
 
 } // namespace examora

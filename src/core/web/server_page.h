@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/question.h"
+#include "core/web/page_lines.h"
 
 #include <QDateTime>
 #include <QString>
@@ -33,10 +34,28 @@ struct ServerPageContext {
     RandomSource& random;
 };
 
-// Writes the exam as an Active Server Page: the head of variables, then the engine text of
-// `script`. A question value without a value is written as an empty string. Throws the
-// program's error; what was written before a failure stays on the device: an engine that is
-// missing (no row) throws 3021 after the questions, an engine without a value 94.
+// Writes an exam as an Active Server Page question by question, as they come: the head of
+// variables for `count` questions, each question, then the engine text. A question value without
+// a value is written as an empty string. Throws the program's error; what was written before a
+// failure stays on the device.
+class ServerPage
+{
+public:
+    ServerPage(QIODevice& out, qsizetype count, const ServerExamOptions& options,
+               const ServerPageContext& context);
+    // The next question of the exam.
+    void add(const Question& question);
+    // Ends the page with the engine: a missing engine (no row) throws 3021, one without a
+    // value 94.
+    void finish(const std::optional<Text>& engine);
+
+private:
+    PageLines page_;
+    qsizetype next_ = 0;
+};
+
+// The whole exam at once, as the page above: an engine that is missing throws 3021 after the
+// questions, an engine without a value 94.
 void write_server_page(QIODevice& out, const std::vector<Question>& exam,
                        const ServerExamOptions& options, const ServerPageContext& context,
                        const std::optional<Text>& engine);

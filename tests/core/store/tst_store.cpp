@@ -252,7 +252,8 @@ private slots:
         QuestionRepository questions(*db_);
         const std::optional<Question> stored = questions.find(questions.idsInCategory(key).at(0));
         const std::vector<Question> whole = ExamRepository(*db_).questions();
-        const std::vector<Question> texts = ExamRepository(*db_).texts();
+        std::vector<Question> texts;
+        ExamRepository(*db_).forEachText([&](const Question& q) { texts.push_back(q); });
         for (const Question& q : {*stored, whole.at(0), texts.at(0)}) {
             QCOMPARE(q.type, text(type));
             QCOMPARE(q.answer, text(answer));
