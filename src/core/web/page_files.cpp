@@ -35,7 +35,7 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
         ExamRepository exam(store);
         // The count, the engine and the questions come from one read of the store. Each question
         // is written as it is read, so the disk takes the page while the rest is still read.
-        Database::Transaction read(store);
+        Database::Transaction snapshot(store);
         const qint64 count = exam.count();
         if (count == 0)
             throw Error::noCurrentRecord();
@@ -46,7 +46,7 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
         exam.forEachText([&](const Question& question) { page.add(question); });
         page.finish(engine);
         commit_page_file(file);
-        read.commit();
+        snapshot.commit();
     } catch (const Error& error) {
         return error;
     }
