@@ -7,6 +7,7 @@
 // The bank is written into a fresh folder under DIR (default: the current folder), on the
 // same disk as the build so that disk syncs cost what they cost there.
 #include "bank_generator.h"
+#include "bench_runs.h"
 #include "core/exam/create_outbin.h"
 #include "core/store/database.h"
 #include "platform/random_source.h"
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <sqlite3.h>
 
@@ -189,54 +189,19 @@ void registerAll(int iterations)
 }
 
 // Keeps each benchmark's mean wall time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                millis[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> millis;
-};
-
-void printRatio(const RatioReporter& r, const char* what, const std::string& routine,
-                const std::string& plain)
-{
-    const auto a = r.millis.find(routine);
-    const auto b = r.millis.find(plain);
-    if (a == r.millis.end() || b == r.millis.end()) {
-        std::printf("%s: no ratio (a benchmark failed)\n", what);
-        return;
-    }
-    std::printf("%s: routine %.1f ms, the same SQL %.1f ms; ratio %.2f\n", what, a->second,
-                b->second, a->second / b->second);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    int questions = 100000;
-    QString parent = QDir::currentPath();
-    int iterations = 5;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg.startsWith(QLatin1String("--questions=")))
-            questions = arg.mid(12).toInt();
-        else if (arg.startsWith(QLatin1String("--folder=")))
-            parent = arg.mid(9);
-        else if (arg.startsWith(QLatin1String("--iterations=")))
-            iterations = arg.mid(13).toInt();
-        else {
-            std::fprintf(stderr, "unknown argument %s\n", argv[i]);
-            return 2;
-        }
-    }
+    const std::optional<bench::RunOptions> options =
+        bench::readRunOptions(argc, argv, {100000, QDir::currentPath(), 5});
+    if (!options)
+        return 2;
+    const int questions = options->questions;
+    const QString parent = options->folder;
+    const int iterations = options->iterations;
 
     Bench bench;
     g = &bench;
@@ -267,12 +232,14 @@ int main(int argc, char* argv[])
 
     std::fflush(stdout);
     registerAll(iterations);
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("\nGoal: no slower than the plain SQL (ratio at most 1.0).\n");
-    printRatio(reporter, "draw 100 of all questions", "BM_DrawRoutine", "BM_DrawPlain");
-    printRatio(reporter, "shuffle the marked questions", "BM_ShuffleRoutine", "BM_ShufflePlain");
+    bench::printRatio(reporter, "draw 100 of all questions", "BM_DrawRoutine", "routine",
+                      "BM_DrawPlain", "the same SQL");
+    bench::printRatio(reporter, "shuffle the marked questions", "BM_ShuffleRoutine", "routine",
+                      "BM_ShufflePlain", "the same SQL");
     bench.store->close();
     sqlite3_close(bench.plain);
     return 0;

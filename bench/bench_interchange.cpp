@@ -4,6 +4,7 @@
 //
 //   bench_interchange [--questions=N] [--folder=DIR] [--iterations=N] [benchmark flags]
 #include "bank_generator.h"
+#include "bench_runs.h"
 #include "core/interchange/export_questions.h"
 #include "core/interchange/import_questions.h"
 #include "core/store/category_repository.h"
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
@@ -155,53 +155,19 @@ void keepImportedRows()
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                millis[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> millis;
-};
-
-void printRatio(const RatioReporter& r, const char* what, const std::string& routine)
-{
-    const auto a = r.millis.find(routine);
-    const auto b = r.millis.find("BM_InsertPlain");
-    if (a == r.millis.end() || b == r.millis.end()) {
-        std::printf("%s: no ratio (a benchmark failed)\n", what);
-        return;
-    }
-    std::printf("%s: import %.1f ms, the same rows inserted %.1f ms; ratio %.2f\n", what, a->second,
-                b->second, a->second / b->second);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    int questions = 10000;
-    QString parent = QDir::currentPath();
-    int iterations = 10;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg.startsWith(QLatin1String("--questions=")))
-            questions = arg.mid(12).toInt();
-        else if (arg.startsWith(QLatin1String("--folder=")))
-            parent = arg.mid(9);
-        else if (arg.startsWith(QLatin1String("--iterations=")))
-            iterations = arg.mid(13).toInt();
-        else {
-            std::fprintf(stderr, "unknown argument %s\n", argv[i]);
-            return 2;
-        }
-    }
+    const std::optional<bench::RunOptions> options =
+        bench::readRunOptions(argc, argv, {10000, QDir::currentPath(), 10});
+    if (!options)
+        return 2;
+    const int questions = options->questions;
+    const QString parent = options->folder;
+    const int iterations = options->iterations;
 
     Bench bench;
     g = &bench;
@@ -241,12 +207,14 @@ int main(int argc, char* argv[])
             ->Iterations(iterations)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("\nGoal: an import takes at most twice as long as the plain insert (ratio at "
                 "most 2.0).\n");
-    printRatio(reporter, "GIFT", "BM_ImportGift");
-    printRatio(reporter, "Moodle XML", "BM_ImportMoodle");
+    bench::printRatio(reporter, "GIFT", "BM_ImportGift", "import", "BM_InsertPlain",
+                      "the same rows inserted");
+    bench::printRatio(reporter, "Moodle XML", "BM_ImportMoodle", "import", "BM_InsertPlain",
+                      "the same rows inserted");
     return 0;
 }
