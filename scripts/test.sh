@@ -9,11 +9,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 "$here/scripts/build.sh" "$here/build" \
   -DEXAMORA_BUILD_TESTS=ON -DEXAMORA_BUILD_BENCH=ON -DEXAMORA_WERROR=ON -DEXAMORA_SANITIZE=OFF
-(cd "$here/build" && ctest --output-on-failure -j "$(nproc)" "$@")
+(cd "$here/build" && ctest --output-on-failure -j "${EXAMORA_JOBS:-$(nproc)}" "$@")
 
 "$here/scripts/build.sh" "$here/build-sanitize" \
   -DEXAMORA_BUILD_TESTS=ON -DEXAMORA_BUILD_BENCH=OFF -DEXAMORA_WERROR=ON -DEXAMORA_SANITIZE=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The browser test runs node, not our code; everything else is ours.
-(cd "$here/build-sanitize" && ctest --output-on-failure -j "$(nproc)" -LE browser "$@")
+(cd "$here/build-sanitize" && ctest --output-on-failure -j "${EXAMORA_JOBS:-$(nproc)}" -LE browser "$@")

@@ -10,7 +10,7 @@
 
 int main(int argc, char* argv[])
 {
-    // "examora import ..." and "examora export ..." run without a window or a display.
+    // Any argument makes a command-line run, without a window or a display.
     if (examora::isCommandLineRun(argc, argv))
         return examora::runCommandLine(argc, argv);
 

@@ -3,14 +3,16 @@
 namespace examora
 {
 
-// True when the program is started to move questions without a window: "examora import ...",
-// "examora export ...", or to print its usage (--help) or version (--version).
+// True when the program is started with arguments: then it runs one command of the command
+// line and never opens a window. Only a start without arguments opens the main window.
 bool isCommandLineRun(int argc, char* argv[]);
 
-// Runs that command without a display, on the bank the program itself would open, holding the
-// same lock (so it refuses while the program is open). Prints the report on standard error and
-// returns the exit code: 0 when every question went in or out as it stands, 1 when some were
-// adapted or skipped, 2 on an error.
+// Runs the command the arguments name (one of verbs(), or --help, or --version) without a
+// window: a verb that draws gets a QGuiApplication on the offscreen platform, the others a
+// QCoreApplication. Commands that use the bank open the one the program itself would, under
+// the same lock. An unknown command prints the usage on standard error. Returns the exit code:
+// 0 when the work was done as it stands, 1 when some of it was adapted, skipped or refused by
+// a check, 2 on an error.
 int runCommandLine(int argc, char* argv[]);
 
 } // namespace examora

@@ -171,6 +171,16 @@ private slots:
                                   .arg(kVersionRevision));
     }
 
+    // A mistyped command is an error with the usage, never a window.
+    void unknownCommand()
+    {
+        const Run r = run(program_, {"imprt", "x"}, root_.path(), folder_);
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.err.startsWith("examora: there is no command \"imprt\".\n"));
+        QVERIFY(r.err.contains("examora import FILE"));
+        QCOMPARE(r.out, QString());
+    }
+
     // While the program holds the bank's lock, a command changes nothing.
     void refusedWhileTheProgramIsOpen()
     {
