@@ -1,5 +1,6 @@
 #include "core/startup/startup.h"
 
+#include "core/print/replace_together.h"
 #include "core/startup/engine_refresh.h"
 #include "core/startup/store_access.h"
 
@@ -99,6 +100,13 @@ OpenedStore compactAndOpen(const QString& folder, const StepHook& hook)
     if (!QFileInfo::exists(store) && QFileInfo::exists(scratch) && isCompleteStore(scratch)) {
         renameOver(scratch, store);
         syncPath(folder, true);
+    }
+
+    // A print cut short leaves the test and its key both old or both new.
+    try {
+        finish_interrupted_replacements(folder);
+    } catch (const Error&) {
+        // The next print finishes it, or says what stands in its way.
     }
 
     requireWritableStore(store);

@@ -25,7 +25,8 @@ using StepHook = std::function<void(int step)>;
 // Locks the folder's data file, compacts it through the scratch file data1.mdb and opens it.
 // The compacted copy replaces data.mdb by an atomic rename after it is on disk, so at every
 // moment a complete copy of the data exists. When data.mdb is missing but a complete data1.mdb
-// is there (a start cut short after the old file went), data1.mdb is restored first.
+// is there (a start cut short after the old file went), data1.mdb is restored first. A print
+// of the test and key that a crash cut short is finished (finish_interrupted_replacements).
 // A folder that cannot be written, a read-only data file and one that another program is
 // changing are refused before any file is touched; from the copy to the rename no other program
 // can write to the file. Throws the failing step's error.

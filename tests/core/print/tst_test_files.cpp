@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,6 +22,9 @@ namespace
 
 const QByteArray kOldTest = "old test\r\n";
 const QByteArray kOldKey = "old key\r\n";
+// The steps of a replacement in the order of ReplaceStep.
+const char* const kStepNames[] = {"journal", "new",    "keep",     "flush",
+                                  "place",   "remove", "put back", "discard"};
 
 QByteArray contentsOf(const QString& path)
 {
@@ -106,21 +110,48 @@ private slots:
         QFile::setPermissions(bank.key(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ReadGroup);
         QFile::setPermissions(bank.test(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QList<QPair<ReplaceStep, QString>> steps;
+        QStringList steps;
         const TestHeadings h{"Title", "Instructions"};
+        const QDir folder(bank.dir.path());
         save_test_and_key(*bank.store, bank.dir.path(), h, [&](ReplaceStep s, const QString& path) {
-            steps.append({s, path});
+            // The temporary names carry a tag of the run: shown as TAG.
+            QString name = path == bank.dir.path() ? "folder" : folder.relativeFilePath(path);
+            name.replace(QRegularExpression("\\.[a-z0-9]{8}\\."), ".TAG.");
+            steps << QStringLiteral("%1 %2").arg(kStepNames[int(s)], name);
         });
 
         QCOMPARE(contentsOf(bank.test()), expected(*bank.store, false, h));
         QCOMPARE(contentsOf(bank.key()), expected(*bank.store, true, h));
         QCOMPARE(bank.printFiles(), (QStringList{"key.txt", "test.txt"}));
-        // The key takes its name first, a copy of the old one kept until the test has its own.
-        const QList<QPair<ReplaceStep, QString>> order{{ReplaceStep::WriteNew, bank.key()},
-                                                       {ReplaceStep::WriteNew, bank.test()},
-                                                       {ReplaceStep::KeepOld, bank.key()},
-                                                       {ReplaceStep::PutInPlace, bank.key()},
-                                                       {ReplaceStep::PutInPlace, bank.test()}};
+        // The journal is on disk before any temporary file; every new text and the copy of the
+        // old key are on disk before the journal is complete; then the key takes its name first,
+        // the test follows, and what was kept goes before the journal does.
+        const QStringList order{"journal key.txt.replacing",
+                                "journal key.txt.replacing",
+                                "flush key.txt.replacing",
+                                "flush folder",
+                                "new key.txt",
+                                "new key.txt",
+                                "flush key.txt.TAG.new",
+                                "new test.txt",
+                                "new test.txt",
+                                "flush test.txt.TAG.new",
+                                "keep key.txt",
+                                "keep key.txt",
+                                "flush key.txt.TAG.old",
+                                "flush folder",
+                                "journal key.txt.replacing.new",
+                                "journal key.txt.replacing.new",
+                                "flush key.txt.replacing.new",
+                                "journal key.txt.replacing",
+                                "flush folder",
+                                "place key.txt",
+                                "place test.txt",
+                                "flush folder",
+                                "discard key.txt.TAG.old",
+                                "flush folder",
+                                "discard key.txt.replacing",
+                                "flush folder"};
         QCOMPARE(steps, order);
         // A replaced file keeps its permissions.
         QCOMPARE(modeOf(bank.key()), QString("rw-r-----"));
@@ -253,6 +284,56 @@ private slots:
         QCOMPARE(contentsOf(bank.test()), kOldTest);
         QVERIFY(QFileInfo(bank.key()).isDir());
         QCOMPARE(bank.printFiles(), (QStringList{"key.txt", "test.txt"}));
+    }
+
+    // A file of the set can be removed in the same replacement; when a later step fails it is
+    // back as it was.
+    void removalGoesWithTheReplacement_data()
+    {
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("whole") << false;
+        QTest::newRow("the removal failing") << true;
+    }
+    void removalGoesWithTheReplacement()
+    {
+        QFETCH(bool, failing);
+        Bank bank;
+        bank.putOldFiles();
+        const QString sheets = bank.dir.filePath("key-sheets.txt");
+        put(sheets, "old sheets");
+        const auto replace = [&] {
+            replace_together({FileToWrite::removal(sheets),
+                              {bank.key(), [](QIODevice& out) { out.write("new key"); }}},
+                             [&](ReplaceStep s, const QString& path) {
+                                 if (failing && s == ReplaceStep::PutInPlace && path == bank.key())
+                                     throw Error(ErrorNumber::FileAccess, "cannot rename");
+                             });
+        };
+        if (failing) {
+            QVERIFY_THROWS_EXCEPTION(Error, replace());
+            QCOMPARE(contentsOf(sheets), QByteArray("old sheets"));
+            QCOMPARE(contentsOf(bank.key()), kOldKey);
+            QCOMPARE(bank.printFiles(), (QStringList{"key-sheets.txt", "key.txt", "test.txt"}));
+        } else {
+            replace();
+            QCOMPARE(contentsOf(bank.key()), QByteArray("new key"));
+            QCOMPARE(bank.printFiles(), (QStringList{"key.txt", "test.txt"}));
+        }
+    }
+
+    // A file named like a journal that the program did not write is left alone; one that a kill
+    // cut short as it was first written goes.
+    void filesNamedLikeJournals()
+    {
+        Bank bank;
+        bank.putOldFiles();
+        const QString foreign = bank.dir.filePath("key-notes.txt.replacing");
+        put(foreign, "my own notes");
+        put(bank.dir.filePath("key-cut.txt.replacing"), "examora repl");
+        save_test_and_key(*bank.store, bank.dir.path(), {});
+        QCOMPARE(contentsOf(foreign), QByteArray("my own notes"));
+        QCOMPARE(bank.printFiles(),
+                 (QStringList{"key-notes.txt.replacing", "key.txt", "test.txt"}));
     }
 
     void missingFolder()
