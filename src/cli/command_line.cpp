@@ -68,10 +68,12 @@ int runVerb(const Verb& verb, int argc, char* argv[])
     arguments.removeAt(1); // the verb
     try {
         return verb.run(arguments);
+    } catch (const std::bad_alloc&) {
+        // Whatever the command began is undone as its objects go: the import's transaction
+        // rolls back, an export's temporary file is removed.
+        return fail(errorText(Error::outOfMemory()));
     } catch (const Error& e) {
         return fail(errorText(e));
-    } catch (const std::bad_alloc&) {
-        return fail(QStringLiteral("out of memory; nothing was changed by this command."));
     } catch (const std::exception& e) {
         return fail(QString::fromLocal8Bit(e.what()));
     }

@@ -24,6 +24,12 @@ Error Error::overflow()
     return Error(ErrorNumber::Overflow, QStringLiteral("Overflow"));
 }
 
+Error Error::outOfMemory()
+{
+    return Error(ErrorNumber::OutOfMemory,
+                 QStringLiteral("Out of memory; nothing was changed by this command."));
+}
+
 QString errorText(const Error& error)
 {
     return QString::number(error.number()) + QLatin1Char(' ') + error.description();

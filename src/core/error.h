@@ -11,6 +11,7 @@ namespace examora
 // boxes show; any other failure of the store reaches the user as Reserved with SQLite's text.
 enum class ErrorNumber : int {
     Overflow = 6,                 // a count past what its counter holds
+    OutOfMemory = 7,              // a file or a task too large for the memory there is
     TypeMismatch = 13,            // a setting read as a number that is none
     DeviceError = 57,             // a page or file that could not be written
     FileAlreadyExists = 58,       // a store file that must not exist yet
@@ -53,6 +54,8 @@ public:
     static Error noCurrentRecord();
     static Error invalidUseOfNull();
     static Error overflow();
+    // What a command reports when an allocation fails: it changed nothing.
+    static Error outOfMemory();
 
 private:
     ErrorNumber code_;

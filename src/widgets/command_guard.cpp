@@ -4,6 +4,8 @@
 #include "platform/prompt.h"
 #include "widgets/shared_commands.h"
 
+#include <new>
+
 namespace examora
 {
 
@@ -12,6 +14,10 @@ bool CommandGuard::run(const std::function<void()>& command) const
     try {
         command();
         return true;
+    } catch (const std::bad_alloc&) {
+        // A file too large to hold: the command's own objects undo what it began as they go.
+        report_(Error::outOfMemory());
+        return false;
     } catch (const Error& error) {
         report_(error);
         return false;

@@ -10,8 +10,9 @@ namespace examora
 class Prompt;
 
 // Runs every command of a window under one trap: an error a command lets out is shown by the
-// window's report and the program goes on with the window as the command left it. Commands are
-// written so that they change nothing before the step that can fail has succeeded.
+// window's report and the program goes on with the window as the command left it; an allocation
+// that fails (a file too large to hold) is shown the same way, as error 7. Commands are written
+// so that they change nothing before the step that can fail has succeeded.
 class CommandGuard
 {
 public:

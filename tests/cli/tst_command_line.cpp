@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using namespace examora;
 using namespace examora::test;
 
@@ -35,11 +37,17 @@ QProcessEnvironment headless(const QString& home)
     return env;
 }
 
+// With `addressSpace`, the command may map no more than that many bytes.
 Run run(const QString& program, const QStringList& args, const QString& home,
-        const QString& folder = {})
+        const QString& folder = {}, rlim_t addressSpace = 0)
 {
     QProcess p;
     p.setProcessEnvironment(headless(home));
+    if (addressSpace != 0)
+        p.setChildProcessModifier([addressSpace] {
+            const rlimit limit{addressSpace, addressSpace};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
     if (!folder.isEmpty())
         p.setWorkingDirectory(folder);
     p.start(program, args);
@@ -217,6 +225,42 @@ private slots:
                                 "(data.mdb); nothing was written. Choose another file.\n")
                             .arg(target));
         QCOMPARE(bytesOf(bank), before);
+        QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 2);
+    }
+
+    // A file too large for the memory there is: the import says so and stores nothing. The
+    // limit is the smallest of a few under which a small import still runs; the file holds a
+    // question of half that size, which no reading of it can hold twice.
+    void fileTooLargeForMemory()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("the address sanitizer reserves more address space than any limit here");
+#endif
+        writeFile(folder_ + "/small.gift", kGift);
+        rlim_t limit = 0;
+        for (rlim_t mb : {128, 256, 512}) {
+            if (run(program_, {"import", "small.gift"}, root_.path(), folder_, mb << 20).code ==
+                0) {
+                limit = mb << 20;
+                break;
+            }
+        }
+        QVERIFY2(limit != 0, "no small limit lets the program import a small file");
+        QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 2);
+        {
+            QFile big(folder_ + "/big.gift");
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            big.write(kGift + "\n");
+            const QByteArray block(1 << 20, 'x');
+            for (rlim_t written = 0; written < limit / 2; written += block.size())
+                big.write(block);
+            big.write(" {T}\n");
+        }
+        const Run r = run(program_, {"import", "big.gift"}, root_.path(), folder_, limit);
+        QFile::remove(folder_ + "/big.gift");
+        QCOMPARE(r.err,
+                 QString("examora: 7 Out of memory; nothing was changed by this command.\n"));
+        QCOMPARE(r.code, 2);
         QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 2);
     }
 

@@ -9,8 +9,11 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 #include "modal.h"
 
@@ -39,6 +42,18 @@ QByteArray contentsOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The address space this process has mapped, as the system counts it against RLIMIT_AS.
+rlim_t mappedBytes()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) << 10;
+    return 0;
 }
 
 template <typename T> T* child(QWidget* w, const char* name)
@@ -290,6 +305,53 @@ private slots:
         QVERIFY(!before.isEmpty());
         QCOMPARE(contentsOf(bank), before);
         QVERIFY(countOf(f.store(), "SELECT * FROM QUESTIONS") > 0);
+    }
+
+    // A file too large for the memory there is: the box of other errors says so and nothing is
+    // stored. The import runs in a copy of this test started with a small address-space limit:
+    // what the window holds now and 64 MB more, against a question of 40 MB.
+    void importTooLargeForMemory()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("the address sanitizer reserves more address space than any limit here");
+#endif
+        if (!qEnvironmentVariableIsSet("EXAMORA_UNDER_MEMORY_LIMIT")) {
+            QProcess copy;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("EXAMORA_UNDER_MEMORY_LIMIT", "1");
+            copy.setProcessEnvironment(env);
+            copy.start(QCoreApplication::applicationFilePath(), {"importTooLargeForMemory"});
+            QVERIFY(copy.waitForFinished(60000));
+            const QByteArray output = copy.readAllStandardOutput() + copy.readAllStandardError();
+            QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0,
+                     output.constData());
+            QVERIFY2(output.contains("PASS   : TestInterchangeMenu::importTooLargeForMemory()"),
+                     output.constData());
+            return;
+        }
+        MainWindowFixture f({{"Algebra"}});
+        const QString path = files_.filePath("big.gift");
+        {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            big.write(kTwoCategories + "\n");
+            const QByteArray block(1 << 20, 'x');
+            for (int mb = 0; mb < 40; ++mb)
+                big.write(block);
+            big.write(" {T}\n");
+        }
+        f.t.open.choose(path);
+        const rlim_t held = mappedBytes();
+        QVERIFY(held > 0);
+        const rlimit limit{held + (64 << 20), RLIM_INFINITY};
+        QCOMPARE(::setrlimit(RLIMIT_AS, &limit), 0);
+        trigger(f, "mnuImport");
+        QCOMPARE(f.t.prompt.shown.size(), 1);
+        QCOMPARE(f.t.prompt.shown[0].text,
+                 QString("7 Out of memory; nothing was changed by this command."));
+        QCOMPARE(f.t.prompt.shown[0].icon, MessageIcon::Critical);
+        QCOMPARE(countOf(f.store(), "SELECT * FROM QUESTIONS"), 0);
+        QCOMPARE(f.stored("CATEGORY"), QStringList{"Algebra"});
     }
 
     void exportNeedsAKnownExtension()
