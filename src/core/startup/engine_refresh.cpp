@@ -17,6 +17,7 @@ namespace
 constexpr ShippedEngine kShipped[] = {
     {1, "9add7fabab1e7ec06ba192b59958b6e4181decd90407e5694da447c497c51463"},
     {2, "2abf803106578e1a91f478be21796036c6227178c7ee748b86caf0c7ba34bb42"},
+    {3, "3719efbca94e1d5214e28d4954c218d65c7f187d05cf9b6750ad20396c1c319c"},
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-' Examora engine version 2
+' Examora engine version 3
 '==============================================================================
 ' Examora server exam engine
 '
@@ -17,7 +17,8 @@
 ' App_Data), one quoted row per submission, appended under Application.Lock. That lock
 ' holds within one worker process only, so opening the file is tried again for a short
 ' while when another process has it open. A field that a spreadsheet would run as a
-' formula gets an apostrophe in front.
+' formula (one beginning with =, +, -, @, a tab or a carriage return) gets an apostrophe
+' in front.
 '
 ' After five wrong passwords in a row from one address the scores view refuses that
 ' address for five minutes without checking; the count lives in the Application object,
@@ -231,7 +232,7 @@ Sub ExamGrade()
         ExamShowExam "This exam has changed since you opened it.  Please answer it again.", False
         Exit Sub
     End If
-    name = Trim(ExamFormValue("exam_name"))
+    name = ExamTrimmed(ExamFormValue("exam_name"))
     If name = "" Then
         ExamShowExam "Please enter your name before you submit the examination.", True
         Exit Sub
@@ -304,8 +305,8 @@ End Function
 '------------------------------------------------------------------------------
 ' The results file
 
-' A field in quotes. A spreadsheet runs a field that begins with =, +, - or @ as a formula,
-' so such a field gets an apostrophe in front, inside the quotes.
+' A field in quotes. A spreadsheet runs a field that begins with =, +, -, @, a tab or a
+' carriage return as a formula, so such a field gets an apostrophe in front, inside the quotes.
 Function ExamCsvField(value)
     Dim text
     text = CStr(value)
@@ -313,7 +314,7 @@ Function ExamCsvField(value)
     ExamCsvField = """" & Replace(text, """", """""") & """"
 End Function
 
-' Whether a field needs the apostrophe: it begins with =, +, - or @, or with apostrophes
+' Whether a field needs the apostrophe: it begins with one of those, or with apostrophes
 ' followed by one of them (so that taking one apostrophe off gives back what was written).
 Function ExamLooksLikeFormula(text)
     Dim k
@@ -321,7 +322,24 @@ Function ExamLooksLikeFormula(text)
     Do While Mid(text, k, 1) = "'"
         k = k + 1
     Loop
-    ExamLooksLikeFormula = (k <= Len(text) And InStr("=+-@", Mid(text, k, 1)) > 0)
+    ExamLooksLikeFormula = (k <= Len(text) And InStr("=+-@" & vbTab & vbCr, Mid(text, k, 1)) > 0)
+End Function
+
+' A typed value without the blanks, tabs and line breaks around it (Trim takes blanks only).
+Function ExamTrimmed(value)
+    Dim text, first, last
+    text = CStr(value)
+    first = 1
+    last = Len(text)
+    Do While first <= last
+        If InStr(" " & vbTab & vbCr & vbLf, Mid(text, first, 1)) = 0 Then Exit Do
+        first = first + 1
+    Loop
+    Do While last >= first
+        If InStr(" " & vbTab & vbCr & vbLf, Mid(text, last, 1)) = 0 Then Exit Do
+        last = last - 1
+    Loop
+    ExamTrimmed = Mid(text, first, last - first + 1)
 End Function
 
 ' A field as it was before ExamCsvField marked it.

@@ -22,10 +22,13 @@ using namespace examora::test;
 namespace
 {
 
-// A VBScript string literal.
+// A VBScript string literal; a tab or a line break, which a literal cannot hold, is joined in.
 QByteArray vbsText(const QString& text)
 {
-    return '"' + text.toUtf8().replace('"', "\"\"") + '"';
+    QByteArray literal = '"' + text.toUtf8().replace('"', "\"\"") + '"';
+    for (const char c : {'\t', '\r', '\n'})
+        literal.replace(QByteArray(1, c), "\" & Chr(" + QByteArray::number(int(c)) + ") & \"");
+    return literal;
 }
 
 QByteArray vbsArray(const QStringList& texts)
@@ -136,6 +139,7 @@ private slots:
     void awkwardValuesStillGiveAWorkingPage();
     void multipleAnswerIsGradedAsOnThePracticePage();
     void namesASpreadsheetWouldRunAreMarked();
+    void fieldsASpreadsheetWouldRunAreMarked();
     void concurrentFirstSubmissionsAreAllRecorded();
     void waitsForAResultsFileHeldByAnotherProcess_data();
     void waitsForAResultsFileHeldByAnotherProcess();
@@ -385,35 +389,77 @@ void TestServerEngine::multipleAnswerIsGradedAsOnThePracticePage()
     QCOMPARE(rows[0].mid(2), (QStringList{"Tess", "2", "2", "", "BD"}));
 }
 
-// A name that begins with =, +, - or @ is written with an apostrophe in front, inside its
-// quotes, so that a spreadsheet shows it as text; the scores view lists it as typed.
+// A name that begins with =, +, -, @, a tab or a carriage return is written with an apostrophe
+// in front, inside its quotes, so that a spreadsheet shows it as text; blanks, tabs and line
+// breaks around a name go first. The scores view lists each name as it was recorded.
 void TestServerEngine::namesASpreadsheetWouldRunAreMarked()
 {
     auto s = site();
-    const QStringList names = {"=HYPERLINK(\"http://x.example\",\"Ann\")",
-                               "+1",
-                               "-2 Bob",
-                               "@SUM(A1)",
-                               "'=Ann",
-                               "Ann = Lee",
-                               "'Ann"};
-    const QStringList written = {"'=HYPERLINK(\"http://x.example\",\"Ann\")",
-                                 "'+1",
-                                 "'-2 Bob",
-                                 "'@SUM(A1)",
-                                 "''=Ann",
-                                 "Ann = Lee",
-                                 "'Ann"};
-    for (const QString& name : names)
+    struct Name {
+        QString typed;
+        QString written;
+        QString listed;
+    };
+    const QList<Name> names = {
+        {"=HYPERLINK(\"http://x.example\",\"Ann\")", "'=HYPERLINK(\"http://x.example\",\"Ann\")",
+         "=HYPERLINK(\"http://x.example\",\"Ann\")"},
+        {"+1", "'+1", "+1"},
+        {"-2 Bob", "'-2 Bob", "-2 Bob"},
+        {"@SUM(A1)", "'@SUM(A1)", "@SUM(A1)"},
+        {"'=Ann", "''=Ann", "'=Ann"},
+        {"Ann = Lee", "Ann = Lee", "Ann = Lee"},
+        {"'Ann", "'Ann", "'Ann"},
+        {"\t=SUM(A1)", "'=SUM(A1)", "=SUM(A1)"},
+        {"\r\n\r=1+2\r\n", "'=1+2", "=1+2"},
+        {" \tAnn Lee\t\r\n", "Ann Lee", "Ann Lee"},
+        {"Ann\tLee", "Ann\tLee", "Ann\tLee"},
+    };
+    QStringList listed;
+    for (const Name& name : names) {
         RUN_CASE_WITH(*s, "grade_named",
-                      "Dim CaseTag, CaseName\r\nCaseTag = \"\"\r\nCaseName = " + vbsText(name));
+                      "Dim CaseTag, CaseName\r\nCaseTag = \"\"\r\nCaseName = " +
+                          vbsText(name.typed));
+        listed << name.listed;
+    }
     const QList<QStringList> rows = results(*s);
     QCOMPARE(rows.size(), names.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        QCOMPARE(rows[i][2], written[i]);
+        QCOMPARE(rows[i][2], names[i].written);
         QCOMPARE(rows[i].mid(3), (QStringList{"3", "3", "A", "C", "ABD"}));
     }
-    RUN_CASE_WITH(*s, "scores_named", "Dim CaseNames\r\nCaseNames = " + vbsArray(names));
+    RUN_CASE_WITH(*s, "scores_named", "Dim CaseNames\r\nCaseNames = " + vbsArray(listed));
+}
+
+// The results file's fields as the engine writes them, and as the scores view reads them back.
+void TestServerEngine::fieldsASpreadsheetWouldRunAreMarked()
+{
+    const QList<QPair<QString, QString>> fields = {
+        {"=1+2", "\"'=1+2\""},
+        {"+1", "\"'+1\""},
+        {"-1", "\"'-1\""},
+        {"@A1", "\"'@A1\""},
+        {"\t=1", "\"'\t=1\""},
+        {"\tAnn", "\"'\tAnn\""},
+        {"\r=1", "\"'\r=1\""},
+        {"\rAnn", "\"'\rAnn\""},
+        {"''\t", "\"'''\t\""},
+        {"'Ann", "\"'Ann\""},
+        {"Ann\t", "\"Ann\t\""},
+        {"Ann=1", "\"Ann=1\""},
+        {"\nAnn", "\"\nAnn\""},
+        {"", "\"\""},
+        {"say \"=1\"", "\"say \"\"=1\"\"\""},
+    };
+    QStringList values;
+    QStringList written;
+    for (const auto& [value, field] : fields) {
+        values << value;
+        written << field;
+    }
+    auto s = site();
+    RUN_CASE_WITH(*s, "csv_fields",
+                  "Dim CaseValues, CaseFields\r\nCaseValues = " + vbsArray(values) +
+                      "\r\nCaseFields = " + vbsArray(written));
 }
 
 // Twenty first submissions at once from separate processes, as separate worker processes of

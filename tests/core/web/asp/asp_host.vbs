@@ -20,6 +20,23 @@ Dim HostPassed, HostFailed
 HostPassed = 0
 HostFailed = 0
 
+' Trim as a web server's VBScript has it: it takes off blanks only, where Wine's also takes
+' tabs and line breaks. With this one the page trims as it would on a real server.
+Function Trim(text)
+    Dim first, last
+    first = 1
+    last = Len(text)
+    Do While first <= last
+        If Mid(text, first, 1) <> " " Then Exit Do
+        first = first + 1
+    Loop
+    Do While last >= first
+        If Mid(text, last, 1) <> " " Then Exit Do
+        last = last - 1
+    Loop
+    Trim = Mid(text, first, last - first + 1)
+End Function
+
 ' Set before the page runs: by cases, and by the test from the page's head (id, password).
 Dim HostMailFails, HostFailWrites, HostFailReads, HostExamId, HostStoredPassword
 HostMailFails = False

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace examora
+{
+
+// A field of a CSV file written for a spreadsheet, made safe to open: a spreadsheet runs a field
+// that begins with =, +, -, @, a tab or a carriage return as a formula, so such a field gets an
+// apostrophe in front, which the spreadsheet does not show. A field that begins with
+// apostrophes followed by one of those gets one more, so that taking the first apostrophe off
+// always gives back the text. Any other field is returned as it is. The server engine's results
+// file follows the same rule.
+QString guardFormula(const QString& field);
+
+} // namespace examora
