@@ -136,6 +136,30 @@ private slots:
         QCOMPARE(marked.err, QString("examora: 3021 No question is marked for exams.\n"));
     }
 
+    // A NUL in a question's name or text is no end of the report: every line and the summary
+    // come out, on import and on export.
+    void aNulKeepsTheReportWhole()
+    {
+        writeFile(folder_ + "/nul.gift", QByteArray("::Na") + '\0' + "me:: Light is fast. {T}\n\n" +
+                                             "Sound " + '\0' + "is fast. {T}\n");
+        const Run in = run(program_, {"import", "nul.gift"}, root_.path(), folder_);
+        QCOMPARE(in.err, QString("line 1 \"Na") + QChar(0) +
+                             "me\": imported into \"nul\"\n"
+                             "line 3 \"Sound " +
+                             QChar(0) +
+                             "is fast.\": imported into \"nul\"\n"
+                             "nul.gift: 2 imported as they stand, 0 adapted, 0 skipped.\n");
+        QCOMPARE(in.code, 0);
+        const Run out =
+            run(program_, {"export", "out.csv", "--category", "nul"}, root_.path(), folder_);
+        QCOMPARE(out.err, QString("question 1 \"Light is fast.\": exported from \"nul\"\n"
+                                  "question 2 \"Sound ") +
+                              QChar(0) +
+                              "is fast.\": exported from \"nul\"\n"
+                              "out.csv: 2 exported as they stand, 0 adapted, 0 skipped.\n");
+        QCOMPARE(out.code, 0);
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -354,6 +354,34 @@ private slots:
         QCOMPARE(f.stored("CATEGORY"), QStringList{"Algebra"});
     }
 
+    // A NUL in a question's name is no end of the report: the box and the saved file hold every
+    // line and the summary.
+    void aNulInANameKeepsTheReportWhole()
+    {
+        MainWindowFixture f({{"Algebra"}});
+        f.t.open.choose(writeFile(files_, "nul.gift",
+                                  QByteArray("::Na") + '\0' +
+                                      "me:: Light is fast. {T}\n\nSound is fast. {T}\n"));
+        const QString saved = files_.filePath("nul-report.txt");
+        f.t.saveAs.choose(saved);
+        QString shown;
+        QString summary;
+        whenModal([&](QWidget* w) {
+            shown = child<QPlainTextEdit>(w, "txtReport")->toPlainText();
+            summary = child<QLabel>(w, "lblSummary")->text();
+            QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+        });
+        trigger(f, "mnuImport");
+        const QString whole = QString("line 1 \"Na") + QChar(0) +
+                              "me\": imported into \"nul\"\n"
+                              "line 3 \"Sound is fast.\": imported into \"nul\"\n"
+                              "nul.gift: 2 imported as they stand, 0 adapted, 0 skipped.\n";
+        QCOMPARE(shown, whole);
+        QCOMPARE(summary, QString("nul.gift: 2 imported as they stand, 0 adapted, 0 skipped."));
+        QCOMPARE(QString::fromUtf8(contentsOf(saved)), whole);
+    }
+
     void exportNeedsAKnownExtension()
     {
         MainWindowFixture f({{"Algebra"}});
