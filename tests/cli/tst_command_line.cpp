@@ -6,6 +6,7 @@
 #include "core/startup/store_lock.h"
 #include "core/store/category_repository.h"
 #include "core/version.h"
+#include "exclusive_lock.h"
 #include "hard_link.h"
 
 #include <QProcess>
@@ -288,16 +289,43 @@ private slots:
         QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 2);
     }
 
-    // While the program holds the bank's lock, a command changes nothing.
-    void refusedWhileTheProgramIsOpen()
+    // While the program, another command or another program holds the bank, a command changes
+    // nothing and says which holds it.
+    void refusedWhileTheBankIsHeld_data()
     {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the program") << "program"
+                                     << "examora: 3045 the question bank '%1' is open in Examora; "
+                                        "close the program and try again.\n";
+        QTest::newRow("another import or export")
+            << "command"
+            << "examora: 3045 another import or export is running on the question bank '%1'; "
+               "try again when it has finished.\n";
+        const QString another = "examora: 3260 The question bank '%1' is locked by another "
+                                "program; nothing was changed. Close that program and try again.\n";
+        QTest::newRow("another program, reading and writing") << "exclusive" << another;
+        QTest::newRow("another program, writing") << "immediate" << another;
+    }
+    void refusedWhileTheBankIsHeld()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QString, message);
         writeFile(folder_ + "/in.gift", kGift);
-        StoreLock held(storePath(folder_));
+        std::unique_ptr<StoreLock> lock;
+        std::unique_ptr<ExclusiveLock> other;
+        if (holder == "program")
+            lock = std::make_unique<StoreLock>(storePath(folder_), LockHolder::Program);
+        else if (holder == "command")
+            lock = std::make_unique<StoreLock>(storePath(folder_), LockHolder::Command);
+        else
+            other = std::make_unique<ExclusiveLock>(
+                storePath(folder_), holder == "exclusive" ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
         const Run r = run(program_, {"import", "in.gift"}, root_.path(), folder_);
+        QCOMPARE(r.err, message.arg(storePath(folder_)));
         QCOMPARE(r.code, 2);
-        QCOMPARE(r.err, QString("examora: 3045 the question bank '%1' is open in Examora; close "
-                                "the program and try again.\n")
-                            .arg(storePath(folder_)));
+        lock.reset();
+        other.reset();
         QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 0);
     }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // Another program holding the data file: an exclusive lock on it through a connection of its
-// own, which neither reads nor writes of the program get past until it is released.
+// own, which neither reads nor writes of the program get past until it is released. With
+// `begin` "BEGIN IMMEDIATE" it is a program in the middle of a change instead: reads go on,
+// writes do not.
 
 #include <QFile>
 #include <QString>
@@ -13,10 +15,10 @@ namespace examora::test
 class ExclusiveLock
 {
 public:
-    explicit ExclusiveLock(const QString& dataFile)
+    explicit ExclusiveLock(const QString& dataFile, const char* begin = "BEGIN EXCLUSIVE")
     {
         if (sqlite3_open(QFile::encodeName(dataFile).constData(), &db_) != SQLITE_OK ||
-            sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) != SQLITE_OK)
             qFatal("cannot lock %s", qPrintable(dataFile));
     }
     ~ExclusiveLock() { release(); }

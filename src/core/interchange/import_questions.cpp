@@ -6,6 +6,7 @@
 #include "core/interchange/moodle_xml.h"
 #include "core/interchange/parallel_work.h"
 #include "core/interchange/question_shape.h"
+#include "core/startup/store_lock.h"
 #include "core/store/category_repository.h"
 #include "core/store/database.h"
 #include "core/store/question_repository.h"
@@ -174,6 +175,9 @@ InterchangeReport importQuestions(Database& store, const QString& path,
                     read.question->categoryKey = categories.keyOf(line.category, read.details);
                     questions.insert(*read.question);
                 } catch (const Error& e) {
+                    // Another program's lock on the bank is no fault of the line.
+                    if (e.is(ErrorNumber::Locked))
+                        throw lockedByAnotherProgram(store.path());
                     throw Error(e.code(), line.place + QStringLiteral(": ") + e.description(),
                                 e.source());
                 }
@@ -191,7 +195,13 @@ InterchangeReport importQuestions(Database& store, const QString& path,
     }
     report.lines.insert(report.lines.begin(), std::make_move_iterator(others.begin()),
                         std::make_move_iterator(others.end()));
-    transaction.commit();
+    try {
+        transaction.commit();
+    } catch (const Error& e) {
+        if (e.is(ErrorNumber::Locked))
+            throw lockedByAnotherProgram(store.path());
+        throw;
+    }
     return report;
 }
 

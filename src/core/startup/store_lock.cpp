@@ -34,6 +34,21 @@ int openLockFile(const QByteArray& name)
     return fd;
 }
 
+// The lock file's text for each holder.
+const char* holderText(LockHolder holder)
+{
+    return holder == LockHolder::Program ? "program\n" : "command\n";
+}
+
+// Says who holds the lock, over whatever an earlier holder left; a lock file only readable here
+// says nothing.
+void writeHolder(int fd, LockHolder holder)
+{
+    const char* text = holderText(holder);
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text, std::strlen(text), 0) < 0)
+        return; // the holder is then not known to those refused
+}
+
 bool sameFile(int fd, const QByteArray& name)
 {
     struct stat held = {};
@@ -44,7 +59,8 @@ bool sameFile(int fd, const QByteArray& name)
 
 } // namespace
 
-StoreLock::StoreLock(const QString& storePath) : path_(storePath + QStringLiteral(".lock"))
+StoreLock::StoreLock(const QString& storePath, LockHolder holder)
+    : path_(storePath + QStringLiteral(".lock"))
 {
     const QByteArray name = QFile::encodeName(path_);
     for (;;) {
@@ -64,10 +80,31 @@ StoreLock::StoreLock(const QString& storePath) : path_(storePath + QStringLitera
         // only the file that is there now keeps others out.
         if (sameFile(fd, name)) {
             fd_ = fd;
+            writeHolder(fd, holder);
             return;
         }
         ::close(fd);
     }
+}
+
+std::optional<LockHolder> StoreLock::holderOf(const QString& storePath)
+{
+    QFile file(storePath + QStringLiteral(".lock"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = file.read(64);
+    for (LockHolder holder : {LockHolder::Program, LockHolder::Command})
+        if (text == holderText(holder))
+            return holder;
+    return std::nullopt;
+}
+
+Error lockedByAnotherProgram(const QString& storePath)
+{
+    return Error(ErrorNumber::Locked,
+                 QStringLiteral("The question bank '%1' is locked by another program; nothing was "
+                                "changed. Close that program and try again.")
+                     .arg(storePath));
 }
 
 StoreLock::~StoreLock()

@@ -217,6 +217,7 @@ private slots:
         QTest::addColumn<QByteArray>("contents");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("unreadable") << QByteArray("\xff\x00\x13 not a lock", 13);
+        QTest::newRow("a killed command's") << QByteArray("command\n");
     }
     void leftLockFileIsTakenOver()
     {
@@ -229,6 +230,8 @@ private slots:
         w.Form_Load();
         QVERIFY2(t.prompt.shown.isEmpty(), qPrintable(t.prompt.shown.value(0).text));
         QCOMPARE(w.row_count(), 1);
+        // The lock file says who holds it now.
+        QVERIFY(StoreLock::holderOf(storePath(t.folder.path())) == LockHolder::Program);
         FrmMain second(t.platform);
         second.Form_Load();
         QCOMPARE(t.prompt.shown.size(), 1);

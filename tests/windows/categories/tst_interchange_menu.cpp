@@ -2,6 +2,7 @@
 // with the progress box and the report window, the categories listed again after an import.
 #include "core/interchange/interchange_format.h"
 #include "core/store/question_repository.h"
+#include "exclusive_lock.h"
 #include "hard_link.h"
 #include "main_window_fixture.h"
 
@@ -380,6 +381,26 @@ private slots:
         QCOMPARE(shown, whole);
         QCOMPARE(summary, QString("nul.gift: 2 imported as they stand, 0 adapted, 0 skipped."));
         QCOMPARE(QString::fromUtf8(contentsOf(saved)), whole);
+    }
+
+    // While another program is changing the bank, an import says so, and not that a line of
+    // the file is at fault; nothing is stored. (An empty bank has no shown category to write
+    // back first.)
+    void importWhileAnotherProgramWrites()
+    {
+        MainWindowFixture f;
+        f.t.open.choose(writeFile(files_, "held.gift", kTwoCategories));
+        {
+            ExclusiveLock other(f.t.folder.filePath("data.mdb"), "BEGIN IMMEDIATE");
+            trigger(f, "mnuImport");
+        }
+        QCOMPARE(f.t.prompt.shown.size(), 1);
+        QCOMPARE(f.t.prompt.shown[0].text,
+                 QString("3260 The question bank '%1' is locked by another program; nothing was "
+                         "changed. Close that program and try again.")
+                     .arg(f.t.folder.filePath("data.mdb")));
+        QCOMPARE(countOf(f.store(), "SELECT * FROM QUESTIONS"), 0);
+        QCOMPARE(f.stored("CATEGORY"), QStringList());
     }
 
     void exportNeedsAKnownExtension()
