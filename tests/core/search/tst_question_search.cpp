@@ -46,7 +46,8 @@ private slots:
         const int french = addCategory(*db_, QStringLiteral("Français"));
         addQuestion(*db_, biology,
                     row("Where does photosynthesis take place?", "MC", true,
-                        {"In the chloroplast", "In the nucleus"}, "Light is caught by chlorophyll."));
+                        {"In the chloroplast", "In the nucleus"},
+                        "Light is caught by chlorophyll."));
         addQuestion(*db_, biology,
                     row("Which organelle makes the energy of the cell?", "MC", false,
                         {"The mitochondrion", "The ribosome"}, "Think of the Krebs cycle."));
@@ -66,74 +67,73 @@ private slots:
         QTest::addColumn<std::optional<QString>>("category");
         QTest::addColumn<QStringList>("found"); // the first word of each question found
         const std::optional<QString> any;
-        const auto only = [](const char* s) { return std::optional<QString>(QString::fromUtf8(s)); };
+        const auto only = [](const char* s) {
+            return std::optional<QString>(QString::fromUtf8(s));
+        };
 
-        QTest::newRow("accents typed, none stored") << "resume" << any << false << any
-                                                    << QStringList{"Écrivez"};
-        QTest::newRow("accents typed as stored") << "résumé" << any << false << any
-                                                 << QStringList{"Écrivez"};
-        QTest::newRow("other accents on the letters") << "rèsûmë" << any << false << any
-                                                      << QStringList{"Écrivez"};
-        QTest::newRow("stored in capitals, typed in small") << "ecrivez" << any << false << any
-                                                            << QStringList{"Écrivez"};
-        QTest::newRow("typed in capitals") << "PHOTOSYNTHESIS" << any << false << any
-                                           << QStringList{"Where"};
+        QTest::newRow("accents typed, none stored")
+            << "resume" << any << false << any << QStringList{"Écrivez"};
+        QTest::newRow("accents typed as stored")
+            << "résumé" << any << false << any << QStringList{"Écrivez"};
+        QTest::newRow("other accents on the letters")
+            << "rèsûmë" << any << false << any << QStringList{"Écrivez"};
+        QTest::newRow("stored in capitals, typed in small")
+            << "ecrivez" << any << false << any << QStringList{"Écrivez"};
+        QTest::newRow("typed in capitals")
+            << "PHOTOSYNTHESIS" << any << false << any << QStringList{"Where"};
         QTest::newRow("start of a word") << "photo" << any << false << any << QStringList{"Where"};
         QTest::newRow("one letter") << "k" << any << false << any << QStringList{"Which"};
-        QTest::newRow("not the middle of a word") << "synthesis" << any << false << any
-                                                  << QStringList{};
-        QTest::newRow("several words, all held") << "chloroplast photo" << any << false << any
-                                                 << QStringList{"Where"};
-        QTest::newRow("several words, one missing") << "photo krebs" << any << false << any
-                                                    << QStringList{};
-        QTest::newRow("a word twice") << "cell cell" << any << false << any
-                                      << QStringList{"Which", "A"};
-        QTest::newRow("a word only in a response") << "mitochondrion" << any << false << any
-                                                   << QStringList{"Which"};
-        QTest::newRow("a word only in the explanation") << "Krebs" << any << false << any
-                                                        << QStringList{"Which"};
-        QTest::newRow("a word in no question") << "zebra" << any << false << any
-                                               << QStringList{};
+        QTest::newRow("not the middle of a word")
+            << "synthesis" << any << false << any << QStringList{};
+        QTest::newRow("several words, all held")
+            << "chloroplast photo" << any << false << any << QStringList{"Where"};
+        QTest::newRow("several words, one missing")
+            << "photo krebs" << any << false << any << QStringList{};
+        QTest::newRow("a word twice")
+            << "cell cell" << any << false << any << QStringList{"Which", "A"};
+        QTest::newRow("a word only in a response")
+            << "mitochondrion" << any << false << any << QStringList{"Which"};
+        QTest::newRow("a word only in the explanation")
+            << "Krebs" << any << false << any << QStringList{"Which"};
+        QTest::newRow("a word in no question") << "zebra" << any << false << any << QStringList{};
         QTest::newRow("type filter") << "cell" << only("TF") << false << any << QStringList{"A"};
         QTest::newRow("marked filter") << "cell" << any << true << any << QStringList{"A"};
         QTest::newRow("category filter in other letter case")
             << "in" << any << false << only("FRANÇAIS") << QStringList{"In"};
-        QTest::newRow("category filter") << "in" << any << false << only("français")
-                                         << QStringList{"In"};
-        QTest::newRow("all filters") << "in" << only("MC") << true << only("Biology")
-                                     << QStringList{"Where"};
-        QTest::newRow("no category of that name") << "cell" << any << false << only("Zoology")
-                                                  << QStringList{};
+        QTest::newRow("category filter")
+            << "in" << any << false << only("français") << QStringList{"In"};
+        QTest::newRow("all filters")
+            << "in" << only("MC") << true << only("Biology") << QStringList{"Where"};
+        QTest::newRow("no category of that name")
+            << "cell" << any << false << only("Zoology") << QStringList{};
         QTest::newRow("AND is a word") << "AND" << any << false << any << QStringList{"In"};
         QTest::newRow("NEAR is a word") << "near" << any << false << any << QStringList{"In"};
-        QTest::newRow("NOT is a word, not a negation") << "photo NOT cell" << any << false << any
-                                                       << QStringList{};
-        QTest::newRow("OR is a word, not a choice") << "photo OR krebs" << any << false << any
-                                                    << QStringList{};
-        QTest::newRow("NEAR with parentheses") << "NEAR(logic quotes)" << any << false << any
-                                               << QStringList{"In"};
-        QTest::newRow("a quoted word") << "\"quotes\"" << any << false << any
-                                       << QStringList{"In"};
-        QTest::newRow("an open quote") << "\"photo" << any << false << any
-                                       << QStringList{"Where"};
+        QTest::newRow("NOT is a word, not a negation")
+            << "photo NOT cell" << any << false << any << QStringList{};
+        QTest::newRow("OR is a word, not a choice")
+            << "photo OR krebs" << any << false << any << QStringList{};
+        QTest::newRow("NEAR with parentheses")
+            << "NEAR(logic quotes)" << any << false << any << QStringList{"In"};
+        QTest::newRow("a quoted word") << "\"quotes\"" << any << false << any << QStringList{"In"};
+        QTest::newRow("an open quote") << "\"photo" << any << false << any << QStringList{"Where"};
         QTest::newRow("a star") << "photo*" << any << false << any << QStringList{"Where"};
         QTest::newRow("a star alone") << "*" << any << false << any << QStringList{};
-        QTest::newRow("a minus before a word") << "-photo" << any << false << any
-                                               << QStringList{"Where"};
-        QTest::newRow("a minus between words") << "chloroplast -photo" << any << false << any
-                                               << QStringList{"Where"};
-        QTest::newRow("a column name and a colon") << "question: photo" << any << false << any
-                                                   << QStringList{};
-        QTest::newRow("a colon inside a word") << "explanation:light" << any << false << any
-                                               << QStringList{};
-        QTest::newRow("braces and a caret") << "{QUESTION} ^photo" << any << false << any
-                                            << QStringList{};
+        QTest::newRow("a minus before a word")
+            << "-photo" << any << false << any << QStringList{"Where"};
+        QTest::newRow("a minus between words")
+            << "chloroplast -photo" << any << false << any << QStringList{"Where"};
+        QTest::newRow("a column name and a colon")
+            << "question: photo" << any << false << any << QStringList{};
+        QTest::newRow("a colon inside a word")
+            << "explanation:light" << any << false << any << QStringList{};
+        QTest::newRow("braces and a caret")
+            << "{QUESTION} ^photo" << any << false << any << QStringList{};
         QTest::newRow("a caret") << "^photo" << any << false << any << QStringList{"Where"};
-        QTest::newRow("plus signs") << "C++" << any << false << any << QStringList{"Where", "Which", "A", "In"};
+        QTest::newRow("plus signs")
+            << "C++" << any << false << any << QStringList{"Where", "Which", "A", "In"};
         QTest::newRow("nothing typed") << "" << any << false << any << QStringList{};
         QTest::newRow("blanks only") << "   \t " << any << false << any << QStringList{};
-        QTest::newRow("punctuation only") << "\"*-:()^{}+." << any << false << any
-                                          << QStringList{};
+        QTest::newRow("punctuation only") << "\"*-:()^{}+." << any << false << any << QStringList{};
     }
     void finds()
     {
