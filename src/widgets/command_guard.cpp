@@ -14,13 +14,26 @@ bool CommandGuard::run(const std::function<void()>& command) const
     try {
         command();
         return true;
+    } catch (...) {
+        report_(caughtError());
+        return false;
+    }
+}
+
+Error caughtError()
+{
+    try {
+        throw;
     } catch (const std::bad_alloc&) {
-        // A file too large to hold: the command's own objects undo what it began as they go.
-        report_(Error::outOfMemory());
-        return false;
+        // A file too large to hold: the command's own objects undid what it began as they went.
+        return Error::outOfMemory();
     } catch (const Error& error) {
-        report_(error);
-        return false;
+        return error;
+    } catch (const std::exception& e) {
+        return Error(ErrorNumber::InternalError,
+                     QStringLiteral("Internal error: ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return Error(ErrorNumber::InternalError, QStringLiteral("Internal error"));
     }
 }
 

@@ -25,6 +25,12 @@ class RandomSource;
 std::optional<Error> save_practice_page(Database& store, const QString& path, const QString& title,
                                         const QString& instructions);
 
+// The practice quiz page for phones and screen readers, its keys hashed with `salt`. An empty
+// exam (3021) is found before the file is opened.
+std::optional<Error> save_modern_practice_page(Database& store, const QString& path,
+                                               const QString& title, const QString& instructions,
+                                               const QString& salt);
+
 // The server exam page, with `fileTitle` (the file's name without its folder) in its head. An
 // empty exam (3021) is found before the file is opened.
 std::optional<Error> save_server_page(Database& store, const QString& path,

@@ -1,6 +1,7 @@
 // The exam generator wizard driven through its controls: how it opens, the states of its Format
 // and Email pages, its boxes, Help and Cancel, and the order of the checks of Create.
 
+#include "widgets/shared_commands.h"
 #include "wizard_driver.h"
 
 #include "hard_link.h"
@@ -245,7 +246,7 @@ private slots:
     {
         WizardDriver d(kBank);
         d.press("cmdHelp");
-        QCOMPARE(d.t.addresses.opened, QStringList{d.t.platform.helpSite + "/help/exam.htm"});
+        QCOMPARE(d.t.addresses.opened, QList{help_page(d.t.platform.helpSite, "/help/exam.htm")});
         QVERIFY(d.w->isVisible());
         QVERIFY(d.t.prompt.shown.isEmpty());
     }
