@@ -55,20 +55,18 @@ private slots:
     {
         QTest::addColumn<bool>("oldFiles");
         QTest::addColumn<bool>("failing");
-        QTest::addColumn<bool>("byPrint");
         for (bool old : {true, false})
             for (bool failing : {false, true})
-                for (bool print : {false, true})
-                    QTest::addRow("%s%s, then the next %s", old ? "over old files" : "no old files",
-                                  failing ? ", the test failing to take its name" : "",
-                                  print ? "print" : "start")
-                        << old << failing << print;
+                QTest::addRow("%s%s", old ? "over old files" : "no old files",
+                              failing ? ", the test failing to take its name" : "")
+                    << old << failing;
     }
+    // After each kill the folder is copied: the next start finishes the one, the next print
+    // the other.
     void killedAtEveryStep()
     {
         QFETCH(bool, oldFiles);
         QFETCH(bool, failing);
-        QFETCH(bool, byPrint);
         const Files before = oldFiles ? kOld : Files();
         int leftOld = 0;
         int leftNew = 0;
@@ -92,23 +90,25 @@ private slots:
                 continue;
             }
 
-            if (byPrint) {
-                try {
-                    replace_together({
-                        {dir.filePath("key.txt"),
-                         [](QIODevice& out) { out.write("newer key\r\n"); }},
-                        {dir.filePath("test.txt"),
-                         [](QIODevice& out) { out.write("newer test\r\n"); }},
-                        FileToWrite::removal(dir.filePath("sheets.txt")),
-                    });
-                } catch (const Error& e) {
-                    QFAIL(qPrintable(QStringLiteral("killed before step %1, the next print: %2")
-                                         .arg(n)
-                                         .arg(errorText(e))));
-                }
-                QCOMPARE(filesIn(dir.path()), kNewer);
-                continue;
+            QTemporaryDir printed;
+            const Files left = filesIn(dir.path());
+            for (auto f = left.begin(); f != left.end(); ++f)
+                put(printed.filePath(f.key()), f.value());
+            try {
+                replace_together({
+                    {printed.filePath("key.txt"),
+                     [](QIODevice& out) { out.write("newer key\r\n"); }},
+                    {printed.filePath("test.txt"),
+                     [](QIODevice& out) { out.write("newer test\r\n"); }},
+                    FileToWrite::removal(printed.filePath("sheets.txt")),
+                });
+            } catch (const Error& e) {
+                QFAIL(qPrintable(QStringLiteral("killed before step %1, the next print: %2")
+                                     .arg(n)
+                                     .arg(errorText(e))));
             }
+            QCOMPARE(filesIn(printed.path()), kNewer);
+
             compactAndOpen(dir.path());
             const Files after = filesIn(dir.path());
             if (after == before)
@@ -116,17 +116,15 @@ private slots:
             else if (after == kNew)
                 ++leftNew;
             else
-                QFAIL(qPrintable(QStringLiteral("killed before step %1: %2 left")
+                QFAIL(qPrintable(QStringLiteral("killed before step %1, the next start: %2 left")
                                      .arg(n)
                                      .arg(QStringList(after.keys()).join(", "))));
         }
         QVERIFY(finished);
-        if (!byPrint) {
-            // Killed before the journal was complete the old files stay; after, the new ones
-            // (the key already in place when the test failed to follow included).
-            QVERIFY(leftOld > 0);
-            QVERIFY(leftNew > 0);
-        }
+        // Killed before the journal was complete the old files stay; after, the new ones (the
+        // key already in place when the test failed to follow included).
+        QVERIFY(leftOld > 0);
+        QVERIFY(leftNew > 0);
     }
 };
 
