@@ -73,11 +73,14 @@ public:
     bool open = false;
 };
 
+// Keeps every address; with `fails` set it throws as a faulty handler would, with an exception
+// that is not one of the program's errors.
 class RecordingAddressOpener : public AddressOpener
 {
 public:
-    void openAddress(const QString& address) override { opened << address; }
-    QStringList opened;
+    void openAddress(const QUrl& address) override;
+    QList<QUrl> opened;
+    bool fails = false;
 };
 
 struct PrintedFile {

@@ -1,5 +1,6 @@
 #include "core/web/page_files.h"
 
+#include "core/startup/output_guard.h"
 #include "core/store/database.h"
 #include "core/store/exam_repository.h"
 #include "core/store/script_repository.h"
@@ -12,6 +13,7 @@
 #include "core/web/server_page.h"
 #include "platform/clock.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace examora
@@ -22,6 +24,7 @@ std::optional<Error> save_practice_page(Database& store, const QString& path, co
 {
     QSaveFile file(path);
     try {
+        refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
         open_page_file(file);
         write_practice_page(file, ExamRepository(store).questions(), title, instructions);
         commit_page_file(file);
@@ -36,6 +39,7 @@ std::optional<Error> save_modern_practice_page(Database& store, const QString& p
                                                const QString& salt)
 {
     try {
+        refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
         ExamRepository exam(store);
         Database::Transaction snapshot(store);
         if (exam.count() == 0)
@@ -58,6 +62,7 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
                                       Clock& clock, RandomSource& random)
 {
     try {
+        refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
         ExamRepository exam(store);
         // The count, the engine and the questions come from one read of the store. Each question
         // is written as it is read, so the disk takes the page while the rest is still read.
@@ -84,6 +89,7 @@ std::optional<Error> save_php_page(Database& store, const QString& path, const Q
                                    RandomSource& random)
 {
     try {
+        refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
         ExamRepository exam(store);
         Database::Transaction snapshot(store);
         const qint64 count = exam.count();

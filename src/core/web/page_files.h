@@ -17,7 +17,8 @@ class RandomSource;
 // once, writes the page at `path` (created, or replaced without a question) and reports the
 // error that stopped it, if any. They show nothing: the windows tell the author. The page takes
 // the file's name only once it is complete: after any failure there is no file at `path`, or
-// the one that was there is left as it was.
+// the one that was there is left as it was. A path that is one of the bank's own files is
+// refused before anything is read or written (refuseBankTarget).
 
 // The practice quiz page. The file is opened before the exam is read, so a file that cannot be
 // written is reported even for an empty exam (3021).

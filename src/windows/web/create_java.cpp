@@ -32,7 +32,7 @@ void create_java(Platform& platform, Database& store, const QString& title,
                            "browser?"),
         kProgramTitle, MessageIcon::None, MessageButtons::YesNo);
     if (view == MessageAnswer::Yes)
-        open_address(platform.addresses, QStringLiteral("file://") + choice.fileName);
+        open_address(platform.addresses, QUrl::fromLocalFile(choice.fileName));
 }
 
 } // namespace examora

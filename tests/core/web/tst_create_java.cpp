@@ -110,18 +110,22 @@ private slots:
 
     void offersToViewThePage_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<MessageAnswer>("answer");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("Yes opens it") << MessageAnswer::Yes << true;
-        QTest::newRow("No leaves it") << MessageAnswer::No << false;
+        QTest::newRow("Yes opens it") << "quiz.htm" << MessageAnswer::Yes << true;
+        QTest::newRow("No leaves it") << "quiz.htm" << MessageAnswer::No << false;
+        // The address names the file itself, not a file the name's "#" or "%" would make of it.
+        QTest::newRow("a name holding # and %") << "Quiz #3 100%.htm" << MessageAnswer::Yes << true;
     }
 
     void offersToViewThePage()
     {
+        QFETCH(QString, name);
         QFETCH(MessageAnswer, answer);
         QFETCH(bool, opened);
         fillOutBin(*db_, sampleQuiz());
-        const QString path = pagePath("quiz.htm");
+        const QString path = pagePath(name);
         t_->saveAs.choose(path);
         t_->prompt.answer(answer);
         create_java(t_->platform, *db_, "Quiz", "Answer them.");
@@ -129,13 +133,15 @@ private slots:
         QCOMPARE(fileBytes(path), expectedPage());
         QCOMPARE(t_->prompt.shown.size(), 1);
         const ShownMessage& box = t_->prompt.shown[0];
-        QCOMPARE(box.text, QStringLiteral("The file quiz.htm has been created.  Would you like to "
-                                          "view it in the default web browser?"));
+        QCOMPARE(box.text, "The file " + name +
+                               " has been created.  Would you like to view it in the default web "
+                               "browser?");
         QCOMPARE(box.caption, QStringLiteral("Examora"));
         QCOMPARE(box.icon, MessageIcon::None);
         QCOMPARE(box.buttons, MessageButtons::YesNo);
-        QCOMPARE(t_->addresses.opened,
-                 opened ? QStringList{QStringLiteral("file://") + path} : QStringList{});
+        QCOMPARE(t_->addresses.opened.size(), opened ? 1 : 0);
+        if (opened)
+            QCOMPARE(t_->addresses.opened[0].toLocalFile(), path);
     }
 
     // The second file type gets the page for phones and screen readers, keyed with the page's
