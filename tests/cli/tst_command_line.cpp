@@ -157,6 +157,20 @@ private slots:
         QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 0);
     }
 
+    // Markup nested past any question's need, which once overflowed the stack, is refused by
+    // its line.
+    void nestedFileIsRefused()
+    {
+        writeFile(folder_ + "/deep.xml", "<quiz>\n<question type=\"truefalse\"><questiontext>"
+                                         "<text>" +
+                                             QByteArray("<b>").repeated(58000) + "</text>");
+        const Run r = run(program_, {"import", "deep.xml"}, root_.path(), folder_);
+        QCOMPARE(r.err, QString("examora: 321 Invalid file format: line 2: elements nested more "
+                                "than 256 deep\n"));
+        QCOMPARE(r.code, 2);
+        QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 0);
+    }
+
     void helpAndVersion()
     {
         const Run help = run(program_, {"--help"}, root_.path());

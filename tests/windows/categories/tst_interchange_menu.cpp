@@ -151,15 +151,32 @@ private slots:
         QVERIFY(!f.t.progress.open);
     }
 
+    // A file the reader refuses, among them markup nested past any question's need (which
+    // once overflowed the stack), is named by its line and adds nothing.
+    void malformedFileIsReported_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("gift") << "bad.gift" << QByteArray("Fine {T}\n\nOpen {\n=a\n")
+                              << "321 Invalid file format: line 3: the answers opened with { are "
+                                 "not closed with }";
+        QTest::newRow("nested") << "deep.xml"
+                                << "<quiz>\n<question type=\"truefalse\"><questiontext><text>" +
+                                       QByteArray("<b>").repeated(58000) + "</text>"
+                                << "321 Invalid file format: line 2: elements nested more than "
+                                   "256 deep";
+    }
     void malformedFileIsReported()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
         MainWindowFixture f({{"Algebra"}});
-        f.t.open.choose(writeFile(files_, "bad.gift", "Fine {T}\n\nOpen {\n=a\n"));
+        f.t.open.choose(writeFile(files_, name, content));
         trigger(f, "mnuImport");
         QCOMPARE(f.t.prompt.shown.size(), 1);
-        QCOMPARE(f.t.prompt.shown[0].text,
-                 QString("321 Invalid file format: line 3: the answers opened with { are not "
-                         "closed with }"));
+        QCOMPARE(f.t.prompt.shown[0].text, message);
         QCOMPARE(f.t.prompt.shown[0].icon, MessageIcon::Critical);
         QCOMPARE(countOf(f.store(), "SELECT * FROM QUESTIONS"), 0);
     }
