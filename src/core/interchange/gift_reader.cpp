@@ -245,12 +245,12 @@ ReadQuestion readQuestion(const Block& block, const QString& category)
         }
         readAnswers(block, open + 1, text.sliced(open + 1, close - open - 1), q, form, notes);
     }
-    if (read.name.isEmpty())
-        read.name = subjectOf(q.text);
     if (*form != GiftAnswers::TrueFalse && *form != GiftAnswers::Choice) {
         read.skip(QStringLiteral("%1; the bank holds True/False, Multiple Choice and Multiple "
                                  "Answer questions")
                       .arg(QLatin1String(formOf(*form).description)));
+        if (read.name.isEmpty())
+            read.name = subjectOf(q.text);
     } else {
         read.notes = notes;
         shapeChoiceQuestion(q, read);

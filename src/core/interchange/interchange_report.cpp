@@ -1,5 +1,7 @@
 #include "core/interchange/interchange_report.h"
 
+#include "core/interchange/html_text.h"
+
 namespace examora
 {
 
@@ -69,21 +71,26 @@ QString InterchangeReport::text() const
 
 QString subjectOf(const QString& text)
 {
-    // The text without markup, blanks and line breaks run together, cut after 60 characters.
+    // The text without markup, then its character references read, blanks and line breaks run
+    // together, cut after 60 characters.
     constexpr qsizetype kLongest = 60;
-    QString plain;
-    plain.reserve(std::min<qsizetype>(text.size(), kLongest + 1));
+    QString bare;
     bool inTag = false;
-    bool blank = false;
     for (QChar c : text) {
-        if (inTag) {
+        if (inTag)
             inTag = c != QLatin1Char('>');
-            continue;
-        }
-        if (c == QLatin1Char('<')) {
+        else if (c == QLatin1Char('<'))
             inTag = true;
-            continue;
-        }
+        else
+            bare += c;
+        // References take at most a few characters each.
+        if (bare.size() > 16 * kLongest)
+            break;
+    }
+    QString plain;
+    plain.reserve(kLongest + 1);
+    bool blank = false;
+    for (QChar c : withReferencesRead(bare)) {
         if (c.isSpace()) {
             blank = !plain.isEmpty();
             continue;

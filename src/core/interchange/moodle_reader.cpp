@@ -336,8 +336,6 @@ private:
         }
         read.notes = notes;
         shapeChoiceQuestion(q, read);
-        if (read.name.isEmpty())
-            read.name = subjectOf(q.text);
     }
 
     QString readCategory(std::vector<ReportLine>& others)

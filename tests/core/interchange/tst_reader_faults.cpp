@@ -27,6 +27,12 @@ QByteArray choice(const QByteArray& text, const QByteArray& right = "yes",
            "</text></answer><answer fraction=\"0\"><text>" + wrong + "</text></answer></question>";
 }
 
+// The text as one CDATA section, split where it holds "]]>".
+QByteArray cdata(const QString& text)
+{
+    return "<![CDATA[" + text.toUtf8().replace("]]>", "]]]]><![CDATA[>") + "]]>";
+}
+
 QString write(const InterchangeBank& bank, const QString& name, const QByteArray& content)
 {
     const QString path = bank.file(name);
@@ -89,6 +95,163 @@ private slots:
             << "line 3 \"Indented\": imported into \"trim\"\n"
                "trim.xml: 1 imported as they stand, 0 adapted, 0 skipped.\n"
             << 0;
+
+        // Active content goes from every reader's texts, and the report says so.
+        const QString scriptNote =
+            "    its active content, which would run in students' browsers, is removed: ";
+        QTest::newRow("gift: script in the question and a response")
+            << "g.gift"
+            << QByteArray("[html]Pick<script>alert(1)</script> one. "
+                          "{=<b onclick\\=\"x()\">yes</b> ~no}\n")
+            << QStringList{"g | MC | A | <b>yes</b> | no |  |  |  |  | 0 | Pick one."}
+            << "line 1 \"Pick one.\": adapted into \"g\"\n" + scriptNote +
+                   "<script> and onclick\ng.gift: 0 imported as they stand, 1 adapted, 0 "
+                   "skipped.\n"
+            << 1;
+        QTest::newRow("csv: an iframe in the explanation")
+            << "c.csv"
+            << QByteArray("QUESTION,ANSWER,RESPONSEA,RESPONSEB,EXPLANATION\n"
+                          "Pick.,A,a,b,\"See <iframe src=\"\"https://x.example\"\"></iframe>"
+                          "this.\"\n")
+            << QStringList{"c | MC | A | a | b |  |  |  | See this. | 0 | Pick."}
+            << "line 2 \"Pick.\": adapted into \"c\"\n" + scriptNote +
+                   "<iframe>\nc.csv: 0 imported as they stand, 1 adapted, 0 skipped.\n"
+            << 1;
+        QTest::newRow("moodle: answer feedback and general feedback")
+            << "m.xml"
+            << moodle("<question type=\"multichoice\"><questiontext><text>Pick.</text>"
+                      "</questiontext><generalfeedback><text><![CDATA[<a href=\"javascript:go()\">"
+                      "Why</a>]]></text></generalfeedback><answer fraction=\"100\"><text>yes"
+                      "</text><feedback><text><![CDATA[<img src=\"a.png\" onerror=\"x()\">]]>"
+                      "</text></feedback></answer><answer fraction=\"0\"><text>no</text></answer>"
+                      "</question>")
+            << QStringList{"m | MC | A | yes | no |  |  |  | <a>Why</a>\\nA) <img src=\"a.png\"> | "
+                           "0 | Pick."}
+            << "line 3 \"Pick.\": adapted into \"m\"\n" + scriptNote +
+                   "onerror and a javascript: address\n"
+                   "    the feedback of response A is added to the explanation\n"
+                   "m.xml: 0 imported as they stand, 1 adapted, 0 skipped.\n"
+            << 1;
+
+        // A question text that shows nothing is no question text.
+        const QString noText = "skipped\n    it has no question text\n";
+        QTest::newRow("moodle: a text of an empty paragraph")
+            << "e.xml" << moodle(choice("&lt;p dir=\"ltr\"&gt;&lt;/p&gt;")) << QStringList()
+            << "line 3: " + noText + "e.xml: 0 imported as they stand, 0 adapted, 1 skipped.\n"
+            << 1;
+        QTest::newRow("moodle: a text of blanks and a line break")
+            << "e.xml" << moodle(choice("<![CDATA[&nbsp; <br> &#160;]]>")) << QStringList()
+            << "line 3: " + noText + "e.xml: 0 imported as they stand, 0 adapted, 1 skipped.\n"
+            << 1;
+        QTest::newRow("gift: a text of a script only")
+            << "e.gift" << QByteArray("[html]<script>x()</script> {T}\n") << QStringList()
+            << "line 1: " + noText + "e.gift: 0 imported as they stand, 0 adapted, 1 skipped.\n"
+            << 1;
+        QTest::newRow("csv: a text of markup only")
+            << "e.csv" << QByteArray("QUESTION,ANSWER,RESPONSEA,RESPONSEB\n<p><br></p>,A,a,b\n")
+            << QStringList()
+            << "line 2: " + noText + "e.csv: 0 imported as they stand, 0 adapted, 1 skipped.\n"
+            << 1;
+        QTest::newRow("moodle: a text of an image")
+            << "i.xml" << moodle(choice("<![CDATA[<p><img src=\"a.png\"></p>]]>"))
+            << QStringList{"i | MC | A | yes | no |  |  |  |  | 0 | <p><img src=\"a.png\"></p>"}
+            << "line 3: imported into \"i\"\ni.xml: 1 imported as they stand, 0 adapted, 0 "
+               "skipped.\n"
+            << 0;
+    }
+
+    // Each form of active content goes, once named; harmless markup stays as written.
+    void activeContent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("removed");
+
+        QTest::newRow("script") << "<p>Hi<script>alert(1)</script></p>"
+                                << "<p>Hi</p>" << QStringList{"<script>"};
+        QTest::newRow("script written <script/>") << "Hi<SCRIPT/>alert(1)</script>."
+                                                  << "Hi." << QStringList{"<script>"};
+        QTest::newRow("style") << "<style>p{color:red}</style><p>Hi</p>"
+                               << "<p>Hi</p>" << QStringList{"<style>"};
+        QTest::newRow("event attribute") << "<p onclick=\"steal()\">Hi</p>"
+                                         << "<p>Hi</p>" << QStringList{"onclick"};
+        QTest::newRow("event attribute among others, any case, unquoted")
+            << "<img src=\"x.png\" ONERROR=alert(1) alt='x'/>"
+            << "<img src=\"x.png\" alt='x'/>" << QStringList{"onerror"};
+        QTest::newRow("event attribute after a slash")
+            << "<img/src=\"x\"/onload=go()>Hi"
+            << "<img src=\"x\">Hi" << QStringList{"onload"};
+        QTest::newRow("javascript: address")
+            << "<a href=\"javascript:alert(1)\">link</a>"
+            << "<a>link</a>" << QStringList{"a javascript: address"};
+        QTest::newRow("javascript: address spelt with references and blanks")
+            << "<a href=\" &#106;ava&#x09;script&colon;alert(1)\" title=\"t\">x</a>"
+            << "<a title=\"t\">x</a>" << QStringList{"a javascript: address"};
+        QTest::newRow("vbscript: address") << "<a href='VBScript:msgbox(1)'>x</a>"
+                                           << "<a>x</a>" << QStringList{"a vbscript: address"};
+        QTest::newRow("iframe") << "Map <iframe src=\"https://x.example\"></iframe>here"
+                                << "Map here" << QStringList{"<iframe>"};
+        QTest::newRow("object and its parameters")
+            << "<object data=\"x.swf\"><param name=\"a\" value=\"b\">fallback</object>"
+            << "fallback" << QStringList{"<object>", "<param>"};
+        QTest::newRow("embed") << "<embed src=\"x.swf\">Hi"
+                               << "Hi" << QStringList{"<embed>"};
+        QTest::newRow("form and its controls")
+            << "<form action=\"https://x.example\"><input name=\"p\"><button>Send</button>"
+               "</form>Hi"
+            << "SendHi" << QStringList{"<form>", "<input>", "<button>"};
+        QTest::newRow("markup that a removal would join into a script")
+            << "<<script></script>script>alert(1)<</script>/script>Hi"
+            << "Hi" << QStringList{"<script>"};
+        QTest::newRow("raw text that hides a tag in an attribute")
+            << "<noscript><p title=\"</noscript><img src=x onerror=alert(1)>\">"
+            << "<img src=x>\">" << QStringList{"<noscript>", "onerror"};
+        QTest::newRow("a CDATA section read otherwise inside svg")
+            << "<svg><![CDATA[</svg><a title=\"]]><img src=x onerror=alert(1)>\">"
+            << "<svg><img src=x>\">" << QStringList{"<![CDATA[", "onerror"};
+        QTest::newRow("a comment closed at once")
+            << "<!--><img src=x onerror=alert(1)>-->"
+            << "<!--><img src=x>-->" << QStringList{"onerror"};
+        QTest::newRow("a tag left open at the end") << "Hi <img src=x onerror=alert(1) "
+                                                    << "Hi <img src=x" << QStringList{"onerror"};
+
+        const QString harmless =
+            "<p dir=\"ltr\" style=\"text-align: center;\"><b>Bold</b> <i>it</i><br><span "
+            "class=\"x\">&nbsp;\u00e9</span> <a href=\"https://example.org/a?b=1&amp;c=2\" "
+            "title=\"on top\">link</a> <img src=\"@@PLUGINFILE@@/a.png\" alt=\"a\"> 1 < 2, "
+            "x<y> <table><tr><td>1</td></tr></table> <!-- <script>no</script> --> "
+            "<a href=\"mailto:a@example.org\">mail</a> one=\"onclick\"</p>";
+        QTest::newRow("harmless markup") << harmless << harmless << QStringList();
+    }
+
+    void activeContent()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, removed);
+
+        InterchangeBank bank;
+        const QString path =
+            write(bank, "a.xml", moodle(choice(cdata(text), "yes", cdata("no" + text))));
+        const InterchangeReport report = importQuestions(*bank.db, path, {});
+        QCOMPARE(report.lines.size(), size_t(1));
+        const QStringList rows = storedRows(*bank.db);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].section(" | ", 10), stored);
+        QCOMPARE(rows[0].section(" | ", 4, 4), "no" + stored);
+        if (removed.isEmpty()) {
+            QCOMPARE(report.lines[0].notes, QStringList());
+            QCOMPARE(report.exitCode(), 0);
+        } else {
+            QString list = removed.last();
+            if (removed.size() > 1)
+                list = removed.mid(0, removed.size() - 1).join(", ") + " and " + list;
+            QCOMPARE(report.lines[0].notes,
+                     QStringList{"its active content, which would run in students' browsers, "
+                                 "is removed: " +
+                                 list});
+            QCOMPARE(report.exitCode(), 1);
+        }
     }
 
     void file()
