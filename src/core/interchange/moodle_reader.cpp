@@ -41,24 +41,6 @@ struct RichText {
 // and few enough that nothing reading the file runs deep.
 constexpr int kDeepestNesting = 256;
 
-// The characters Moodle trims from both ends of every text it reads.
-bool trimmedByMoodle(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-           c == QLatin1Char('\r') || c == QChar(0) || c == QLatin1Char('\v');
-}
-
-QString trimmedAsMoodle(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && trimmedByMoodle(text[begin]))
-        ++begin;
-    while (end > begin && trimmedByMoodle(text[end - 1]))
-        --end;
-    return begin == 0 && end == text.size() ? text : text.sliced(begin, end - begin);
-}
-
 // Reads the questions of a quiz. `lineOffset` is added to the reader's line numbers when it
 // reads a piece of a larger file.
 class QuizReader
@@ -186,7 +168,8 @@ private:
         rich.format = xml.attributes().value(QLatin1String("format")).toString();
         while (xml.readNextStartElement()) {
             if (xml.name() == QLatin1String("text")) {
-                rich.text = trimmedAsMoodle(elementText());
+                const QString text = elementText();
+                rich.text = trimmedAsMoodle(text).toString();
             } else if (xml.name() == QLatin1String("file")) {
                 rich.files << xml.attributes().value(QLatin1String("name")).toString();
                 skip();
@@ -203,7 +186,11 @@ private:
     }
 
     // The text of an element that holds only text, or a <text> child (as <name> does).
-    QString plainText() { return trimmedAsMoodle(elementText()); }
+    QString plainText()
+    {
+        const QString text = elementText();
+        return trimmedAsMoodle(text).toString();
+    }
 
     double fractionOf()
     {

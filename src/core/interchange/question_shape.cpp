@@ -80,7 +80,24 @@ std::vector<bool> correctOnes(const ChoiceQuestion& q, QStringList& notes)
     return correct;
 }
 
+bool trimmedByMoodle(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r') || c == QChar(0) || c == QLatin1Char('\v');
+}
+
 } // namespace
+
+QStringView trimmedAsMoodle(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && trimmedByMoodle(text[begin]))
+        ++begin;
+    while (end > begin && trimmedByMoodle(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
 
 int codePointCount(QStringView text)
 {

@@ -13,6 +13,10 @@ inline constexpr int kQuestionTextLimit = 2000;
 // The most characters a category's name, title, author and course take.
 inline constexpr int kCategoryTextLimit = 100;
 
+// The text without what Moodle trims from both ends of every text it reads: blanks, tabs,
+// line breaks, NUL and vertical tabs (a no-break space stays).
+QStringView trimmedAsMoodle(QStringView text);
+
 // Characters as the store counts them: Unicode code points.
 int codePointCount(QStringView text);
 // The first `limit` characters of the text, never half of a pair.

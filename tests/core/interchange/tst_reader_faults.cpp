@@ -96,6 +96,49 @@ private slots:
                "trim.xml: 1 imported as they stand, 0 adapted, 0 skipped.\n"
             << 0;
 
+        // GIFT as Moodle reads it.
+        const QString second = "    a second set of answers in one question; the bank holds one "
+                               "set per question (a blank line must end each question)\n";
+        QTest::newRow("gift: a second set of answers skips that question alone")
+            << "g.gift"
+            << QByteArray("Before. {T}\n\nTwo gaps {=a ~b} and {=c ~d}.\n\n"
+                          "::Cloze::Gaps {1:MC:~a~=b} and {1:SA:=c}.\n\nAfter. {F}\n")
+            << QStringList{"g | TF | A | True | False |  |  |  |  | 0 | Before.",
+                           "g | TF | B | True | False |  |  |  |  | 0 | After."}
+            << "line 1 \"Before.\": imported into \"g\"\n"
+               "line 3 \"Two gaps\": skipped\n" +
+                   second + "line 5 \"Cloze\": skipped\n" + second +
+                   "line 7 \"After.\": imported into \"g\"\n"
+                   "g.gift: 2 imported as they stand, 0 adapted, 2 skipped.\n"
+            << 1;
+        QTest::newRow("gift: one gap of embedded answers")
+            << "g.gift" << QByteArray("Capital {1:MC:~Lyon~=Paris} of France.\n") << QStringList()
+            << "line 1 \"Capital _____ of France.\": skipped\n"
+               "    an embedded-answers (cloze) question; the bank holds True/False, Multiple "
+               "Choice and Multiple Answer questions\n"
+               "g.gift: 0 imported as they stand, 0 adapted, 1 skipped.\n"
+            << 1;
+        const QString gap = "    its answers stood inside the text: the gap is shown as _____\n";
+        QTest::newRow("gift: a gap with the text's own spacing")
+            << "g.gift"
+            << QByteArray("The sun rises in {=the east ~the west}.\n\n{=Paris ~Lyon} is the "
+                          "capital.\n")
+            << QStringList{"g | MC | A | the east | the west |  |  |  |  | 0 | The sun rises in "
+                           "_____.",
+                           "g | MC | A | Paris | Lyon |  |  |  |  | 0 | _____ is the capital."}
+            << "line 1 \"The sun rises in _____.\": adapted into \"g\"\n" + gap +
+                   "line 3 \"_____ is the capital.\": adapted into \"g\"\n" + gap +
+                   "g.gift: 0 imported as they stand, 2 adapted, 0 skipped.\n"
+            << 1;
+        QTest::newRow("gift: continued lines trimmed")
+            << "g.gift"
+            << QByteArray("::Indented::First line\r\n    second line {\r\n\t=right  \r\n"
+                          "    ~wrong\r\n}\r\n")
+            << QStringList{"g | MC | A | right | wrong |  |  |  |  | 0 | First line\\nsecond line"}
+            << "line 1 \"Indented\": imported into \"g\"\n"
+               "g.gift: 1 imported as they stand, 0 adapted, 0 skipped.\n"
+            << 0;
+
         // Active content goes from every reader's texts, and the report says so.
         const QString scriptNote =
             "    its active content, which would run in students' browsers, is removed: ";
