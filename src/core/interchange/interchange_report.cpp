@@ -2,6 +2,8 @@
 
 #include "core/interchange/html_text.h"
 
+#include <algorithm>
+
 namespace examora
 {
 
@@ -27,9 +29,15 @@ int InterchangeReport::count(Fate fate) const
 {
     int n = 0;
     for (const ReportLine& line : lines)
-        if (line.fate == fate)
+        if (line.fate == fate && !line.aboutCategory)
             ++n;
     return n;
+}
+
+int InterchangeReport::categoryLines() const
+{
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [](const ReportLine& line) { return line.aboutCategory; }));
 }
 
 int InterchangeReport::exitCode() const
@@ -43,12 +51,22 @@ QString InterchangeReport::summary() const
         return importing ? QStringLiteral("Import cancelled: nothing was added to the bank.")
                          : QStringLiteral("Export cancelled: no file was written.");
     const QString verb = importing ? QStringLiteral("imported") : QStringLiteral("exported");
-    return QStringLiteral("%1: %2 %3 as they stand, %4 adapted, %5 skipped.")
-        .arg(file)
-        .arg(count(Fate::AsItStands))
-        .arg(verb)
-        .arg(count(Fate::Adapted))
-        .arg(count(Fate::Skipped));
+    QString text = QStringLiteral("%1: %2 %3 as they stand, %4 adapted, %5 skipped")
+                       .arg(file)
+                       .arg(count(Fate::AsItStands))
+                       .arg(verb)
+                       .arg(count(Fate::Adapted))
+                       .arg(count(Fate::Skipped));
+    // What a file or the bank has about its categories is lost apart from the questions.
+    if (const int n = categoryLines(); n > 0)
+        text += importing ? (n == 1 ? QStringLiteral("; 1 category description not kept")
+                                    : QStringLiteral("; %1 category descriptions not kept").arg(n))
+                          : (n == 1 ? QStringLiteral("; 1 category without its title, author "
+                                                     "and course")
+                                    : QStringLiteral("; %1 categories without their title, "
+                                                     "author and course")
+                                          .arg(n));
+    return text + QLatin1Char('.');
 }
 
 QString InterchangeReport::text() const

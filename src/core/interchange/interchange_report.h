@@ -20,6 +20,9 @@ struct ReportLine {
     Fate fate = Fate::AsItStands;
     QStringList notes; // each adaptation, or the reason for skipping
     QString category;  // the category it went into or came from
+    // A line about a category itself (its description, its title): counted apart from the
+    // questions, and always a loss.
+    bool aboutCategory = false;
 };
 
 // The account of one import or export: every question with what happened to it.
@@ -29,9 +32,12 @@ struct InterchangeReport {
     std::vector<ReportLine> lines;
     bool cancelled = false;
 
+    // How many questions met the fate (lines about categories not counted).
     int count(Fate fate) const;
-    // The command line's exit code: 0 when everything went as it stands, 1 when something was
-    // adapted or skipped. (Errors, which end a run before any report, give 2.)
+    int categoryLines() const;
+    // The command line's exit code: 0 when every question went as it stands, 1 when something
+    // was adapted or skipped, a question or a category. (Errors, which end a run before any
+    // report, give 2.)
     int exitCode() const;
     // One line per question and a closing summary, for the report window and standard error.
     QString text() const;

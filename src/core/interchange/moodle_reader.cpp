@@ -345,7 +345,8 @@ private:
                               name,
                               Fate::Adapted,
                               {QStringLiteral("the category's description is not kept")},
-                              {}});
+                              {},
+                              true});
         return name;
     }
 

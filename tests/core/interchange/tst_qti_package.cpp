@@ -139,6 +139,11 @@ private slots:
                              "markup"});
         QCOMPARE(report.exitCode(), 1);
         QCOMPARE(report.count(Fate::AsItStands), 2);
+        // The report numbers the questions as the item files do, across the categories.
+        QStringList places;
+        for (const ReportLine& line : report.lines)
+            places << line.place;
+        QCOMPARE(places, QStringList({"question 1", "question 2", "question 3"}));
     }
 };
 

@@ -96,6 +96,22 @@ private slots:
                "trim.xml: 1 imported as they stand, 0 adapted, 0 skipped.\n"
             << 0;
 
+        // The summary counts questions; a category's description is a loss of its own.
+        const QByteArray described =
+            "<question type=\"category\"><category><text>$course$/top/A</text></category>"
+            "<info format=\"html\"><text>About A.</text></info></question>\n";
+        QTest::newRow("moodle: one question under two category descriptions")
+            << "d.xml"
+            << moodle(described + QByteArray(described).replace("/A<", "/B<").replace("A.", "B.") +
+                      choice("Q?"))
+            << QStringList{"B | MC | A | yes | no |  |  |  |  | 0 | Q?"}
+            << "line 3 \"A\": adapted\n    the category's description is not kept\n"
+               "line 4 \"B\": adapted\n    the category's description is not kept\n"
+               "line 5 \"Q?\": imported into \"B\"\n"
+               "d.xml: 1 imported as they stand, 0 adapted, 0 skipped; 2 category descriptions "
+               "not kept.\n"
+            << 1;
+
         // GIFT as Moodle reads it.
         const QString second = "    a second set of answers in one question; the bank holds one "
                                "set per question (a blank line must end each question)\n";

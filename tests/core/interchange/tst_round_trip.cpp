@@ -159,6 +159,11 @@ private slots:
         QCOMPARE(e.out.lines.front().notes,
                  QStringList{"its title, author and course are not written: GIFT has no place "
                              "for them"});
+        QCOMPARE(e.out.summary(), QString("bank.gift: 7 exported as they stand, 0 adapted, 0 "
+                                          "skipped; 1 category without its title, author and "
+                                          "course."));
+        // The questions are numbered across the export.
+        QCOMPARE(e.out.lines.back().place, QString("question 7"));
     }
 
     // The marked questions of every category, and nothing else.
