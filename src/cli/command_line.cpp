@@ -30,9 +30,11 @@ QString usage()
         "export only, qti (a QTI 2.1 package, .zip); without --format the file's extension\n"
         "decides. An import goes into the category --category names (made when there is none),\n"
         "else into the categories the file names, else into one named after the file.\n"
+        "A question its category already holds (the same type, text, responses and correct\n"
+        "letters) is not added again, unless --duplicates is given.\n"
         "The report goes to standard error. Exit code: 0 when every question went in or out\n"
-        "as it stands, 1 when some were adapted or skipped, 2 on an error. Close Examora\n"
-        "first: the bank is used by one program at a time.\n");
+        "as it stands (or was in the bank already), 1 when some were adapted or skipped, 2 on\n"
+        "an error. Close Examora first: the bank is used by one program at a time.\n");
     return text;
 }
 

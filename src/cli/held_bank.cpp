@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/startup/bank_location.h"
 #include "core/startup/startup.h"
+#include "core/store/schema.h"
 #include "core/version.h"
 #include "platform/desktop_settings.h"
 
@@ -28,8 +29,10 @@ HeldBank holdBank()
                                    "program and try again.")
                         .arg(storePath(where.bankFolder)));
     }
-    // The program compacts the bank when it starts; a command only reads and adds.
+    // The program compacts the bank when it starts; a command only reads and adds, after
+    // bringing an older bank's indexes up to date as a start does.
     held.store = Database::open(storePath(where.bankFolder));
+    upgradeSchema(*held.store);
     return held;
 }
 

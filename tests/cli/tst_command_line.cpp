@@ -128,6 +128,28 @@ private slots:
         QCOMPARE(marked.err, QString("examora: 3021 No question is marked for exams.\n"));
     }
 
+    // The same file twice adds nothing the second time, which is no loss; --duplicates adds
+    // the questions again.
+    void importingTwice()
+    {
+        writeFile(folder_ + "/in.gift", kGift);
+        QCOMPARE(run(program_, {"import", "in.gift"}, root_.path(), folder_).code, 0);
+        const Run again = run(program_, {"import", "in.gift"}, root_.path(), folder_);
+        QCOMPARE(again.err, QString("line 3 \"Light is fast.\": already in the bank, in "
+                                    "\"Physics\"\n"
+                                    "line 5 \"Sound is faster than light.\": already in the bank, "
+                                    "in \"Physics\"\n"
+                                    "in.gift: 0 imported as they stand, 0 adapted, 0 skipped, 2 "
+                                    "already in the bank.\n"));
+        QCOMPARE(again.code, 0);
+        QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 2);
+        const Run added =
+            run(program_, {"import", "in.gift", "--duplicates"}, root_.path(), folder_);
+        QCOMPARE(added.code, 0);
+        QCOMPARE(added.err.count("imported into"), 2);
+        QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 4);
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -145,6 +167,9 @@ private slots:
             << QStringList{"export", "x.xml"}
             << "examora: name the categories to export with --category, or export the marked "
                "questions with --marked.\n";
+        QTest::newRow("duplicates on export")
+            << QStringList{"export", "x.xml", "--marked", "--duplicates"}
+            << "examora: --duplicates belongs to import.\n";
         QTest::newRow("unknown category") << QStringList{"export", "x.xml", "--category", "Nope"}
                                           << "examora: the bank has no category named \"Nope\".\n";
         QTest::newRow("unknown option") << QStringList{"import", "x.gift", "--into", "A"}

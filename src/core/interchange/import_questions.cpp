@@ -172,7 +172,12 @@ InterchangeReport importQuestions(Database& store, const QString& path,
                                                            : named;
                 try {
                     read.question->categoryKey = categories.keyOf(line.category, read.details);
-                    questions.insert(*read.question);
+                    if (!options.duplicates && questions.holdsSame(*read.question)) {
+                        line.fate = Fate::AlreadyInBank;
+                        line.notes.clear();
+                    } else {
+                        questions.insert(*read.question);
+                    }
                 } catch (const Error& e) {
                     throw Error(e.code(), line.place + QStringLiteral(": ") + e.description(),
                                 e.source());

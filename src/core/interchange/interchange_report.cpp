@@ -19,6 +19,8 @@ QString fateText(Fate fate, bool importing)
         return QStringLiteral("adapted");
     case Fate::Skipped:
         return QStringLiteral("skipped");
+    case Fate::AlreadyInBank:
+        return QStringLiteral("already in the bank");
     }
     return {};
 }
@@ -42,7 +44,9 @@ int InterchangeReport::categoryLines() const
 
 int InterchangeReport::exitCode() const
 {
-    return count(Fate::AsItStands) == int(lines.size()) && !cancelled ? 0 : 1;
+    return count(Fate::AsItStands) + count(Fate::AlreadyInBank) == int(lines.size()) && !cancelled
+               ? 0
+               : 1;
 }
 
 QString InterchangeReport::summary() const
@@ -57,6 +61,8 @@ QString InterchangeReport::summary() const
                        .arg(verb)
                        .arg(count(Fate::Adapted))
                        .arg(count(Fate::Skipped));
+    if (const int n = count(Fate::AlreadyInBank); n > 0)
+        text += QStringLiteral(", %1 already in the bank").arg(n);
     // What a file or the bank has about its categories is lost apart from the questions.
     if (const int n = categoryLines(); n > 0)
         text += importing ? (n == 1 ? QStringLiteral("; 1 category description not kept")
@@ -78,7 +84,9 @@ QString InterchangeReport::text() const
             out += QStringLiteral(" \"") + line.subject + QLatin1Char('"');
         out += QStringLiteral(": ") + fateText(line.fate, importing);
         if (!line.category.isEmpty() && line.fate != Fate::Skipped)
-            out += (importing ? QStringLiteral(" into \"") : QStringLiteral(" from \"")) +
+            out += (line.fate == Fate::AlreadyInBank ? QStringLiteral(", in \"")
+                    : importing                      ? QStringLiteral(" into \"")
+                                                     : QStringLiteral(" from \"")) +
                    line.category + QLatin1Char('"');
         for (const QString& note : line.notes)
             out += QStringLiteral("\n    ") + note;

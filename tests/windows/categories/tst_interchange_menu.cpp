@@ -108,6 +108,37 @@ private slots:
         QCOMPARE(countOf(f.store(), "SELECT * FROM QUESTIONS"), 2);
     }
 
+    // A second import of the same file adds nothing; with the File menu's check box ticked it
+    // adds the questions again.
+    void importingTwice()
+    {
+        MainWindowFixture f({{"Algebra"}});
+        QAction* duplicates = f.find<QAction>("mnuImportDuplicates");
+        QVERIFY(duplicates->isCheckable());
+        QVERIFY(!duplicates->isChecked());
+        QCOMPARE(duplicates->text(), QString("Import Questions Already in the &Bank"));
+        const QString path = writeFile(files_, "twice.gift", kTwoCategories);
+        QStringList summaries;
+        for (int run = 0; run < 3; ++run) {
+            if (run == 2)
+                duplicates->trigger();
+            f.t.open.choose(path);
+            whenModal([&](QWidget* w) {
+                summaries << child<QLabel>(w, "lblSummary")->text();
+                w->close();
+            });
+            trigger(f, "mnuImport");
+        }
+        QCOMPARE(summaries,
+                 QStringList({"twice.gift: 2 imported as they stand, 0 adapted, 1 skipped.",
+                              "twice.gift: 0 imported as they stand, 0 adapted, 1 skipped, 2 "
+                              "already in the bank.",
+                              "twice.gift: 2 imported as they stand, 0 adapted, 1 skipped."}));
+        QVERIFY(duplicates->isChecked());
+        QCOMPARE(countOf(f.store(), "SELECT * FROM QUESTIONS"), 4);
+        QCOMPARE(f.stored("CATEGORY"), QStringList({"Algebra", "Chemistry", "Biology"}));
+    }
+
     // An import while a new category is being typed keeps the boxes; Save then adds it last.
     void importWhileAdding()
     {
