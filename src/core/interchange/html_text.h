@@ -86,7 +86,7 @@ private:
     qsizetype at_ = 0;
 };
 
-// The text with its character references read (&amp; &#233; &#xE9; and the common named ones);
+// The text with its character references read (&amp; &#233; &#xE9; and the named ones of HTML 4);
 // a reference it does not know stays as written.
 QString withReferencesRead(QStringView text);
 
