@@ -49,8 +49,9 @@ std::variant<InterchangeArguments, int> parse(const QStringList& arguments)
     if (parser.isSet(format)) {
         parsed.format = formatNamed(parser.value(format));
         if (!parsed.format)
-            return fail(QStringLiteral("the format \"%1\" is none of moodle, gift, csv and qti.")
-                            .arg(parser.value(format)));
+            return fail(
+                QStringLiteral("the format \"%1\" is none of moodle, gift, aiken, csv and qti.")
+                    .arg(parser.value(format)));
     }
     return parsed;
 }

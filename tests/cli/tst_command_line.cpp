@@ -162,7 +162,10 @@ private slots:
                "closed with }\n";
         QTest::newRow("unknown format")
             << QStringList{"import", "bad.gift", "--format", "word"}
-            << "examora: the format \"word\" is none of moodle, gift, csv and qti.\n";
+            << "examora: the format \"word\" is none of moodle, gift, aiken, csv and qti.\n";
+        QTest::newRow("export to Aiken")
+            << QStringList{"export", "x.txt", "--marked", "--format", "aiken"}
+            << "examora: 321 Invalid file format: Aiken files can be imported, not exported.\n";
         QTest::newRow("export of nothing")
             << QStringList{"export", "x.xml"}
             << "examora: name the categories to export with --category, or export the marked "

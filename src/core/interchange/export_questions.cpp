@@ -52,6 +52,8 @@ QByteArray written(Format format, const std::vector<ExportCategory>& categories,
         return writeCsv(categories, notes);
     case Format::Qti:
         return writeQtiPackage(categories, notes);
+    case Format::Aiken:
+        break;
     }
     return {};
 }
@@ -62,6 +64,10 @@ InterchangeReport exportQuestions(Database& store, const QString& path, Format f
                                   const ExportChoice& choice, const ProgressCallback& progress)
 {
     refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
+    if (!canExport(format))
+        throw Error(ErrorNumber::InvalidFileFormat,
+                    QStringLiteral("Invalid file format: %1 files can be imported, not exported.")
+                        .arg(formatTitle(format)));
     const std::vector<ExportCategory> categories = gather(store, choice);
     qint64 total = 0;
     for (const ExportCategory& c : categories)

@@ -155,6 +155,30 @@ private slots:
                "g.gift: 1 imported as they stand, 0 adapted, 0 skipped.\n"
             << 0;
 
+        // Aiken, found in a .txt file when every question of it is plainly Aiken.
+        const QByteArray aiken = "What is 2 + 2?\nA. 3\nB) 4\n  C. 5\nANSWER: B\n\n"
+                                 "Capital of France?\r\nA) Paris\r\nB) Lyon\r\nANSWER: A\r\n";
+        QTest::newRow("aiken: a .txt file of Aiken questions")
+            << "q.txt" << aiken
+            << QStringList{"q | MC | B | 3 | 4 | 5 |  |  |  | 0 | What is 2 + 2?",
+                           "q | MC | A | Paris | Lyon |  |  |  |  | 0 | Capital of France?"}
+            << "line 1 \"What is 2 + 2?\": imported into \"q\"\n"
+               "line 7 \"Capital of France?\": imported into \"q\"\n"
+               "q.txt: 2 imported as they stand, 0 adapted, 0 skipped.\n"
+            << 0;
+        QTest::newRow("aiken: a .txt file with one question of GIFT is GIFT")
+            << "q.txt" << aiken + "\nSky blue? {T}\n"
+            << QStringList{"q | TF | A | True | False |  |  |  |  | 0 | Sky blue?"}
+            << "line 1 \"What is 2 + 2? A. 3 B) 4 C. 5 ANSWER: B\": skipped\n"
+               "    a description (no question to answer); the bank holds True/False, Multiple "
+               "Choice and Multiple Answer questions\n"
+               "line 7 \"Capital of France? A) Paris B) Lyon ANSWER: A\": skipped\n"
+               "    a description (no question to answer); the bank holds True/False, Multiple "
+               "Choice and Multiple Answer questions\n"
+               "line 12 \"Sky blue?\": imported into \"q\"\n"
+               "q.txt: 1 imported as they stand, 0 adapted, 2 skipped.\n"
+            << 1;
+
         // Active content goes from every reader's texts, and the report says so.
         const QString scriptNote =
             "    its active content, which would run in students' browsers, is removed: ";
@@ -217,6 +241,47 @@ private slots:
             << "line 3: imported into \"i\"\ni.xml: 1 imported as they stand, 0 adapted, 0 "
                "skipped.\n"
             << 0;
+    }
+
+    // Named with --format, a file is Aiken however its questions look; a question past the
+    // five responses is adapted by the bank's rules, one whose answer names no option skipped,
+    // and a block that is no Aiken question stops the file at its line.
+    void aikenNamed()
+    {
+        InterchangeBank bank;
+        const QByteArray six = "Pick the sixth.\nA. a\nB. b\nC. c\nD. d\nE. e\nF. f\n"
+                               "ANSWER: f\n\nNo such.\nA. a\nB. b\nANSWER: Z\n";
+        const InterchangeReport report =
+            importQuestions(*bank.db, write(bank, "six.txt", six), {{}, Format::Aiken});
+        QCOMPARE(report.text(), QString("line 1 \"Pick the sixth.\": adapted into \"six\"\n"
+                                        "    the bank holds five responses: \"e\" left out\n"
+                                        "line 10 \"No such.\": skipped\n"
+                                        "    its ANSWER Z names none of its options\n"
+                                        "six.txt: 0 imported as they stand, 1 adapted, 1 "
+                                        "skipped.\n"));
+        QCOMPARE(storedRows(*bank.db),
+                 QStringList{"six | MC | E | a | b | c | d | f |  | 0 | Pick the sixth."});
+
+        const auto refused = [&](const QByteArray& content) {
+            try {
+                importQuestions(*bank.db, write(bank, "bad.aiken", content), {{}, Format::Aiken});
+            } catch (const Error& e) {
+                return errorText(e);
+            }
+            return QString();
+        };
+        QCOMPARE(refused("Q?\nA. a\nB. b\n\nNext?\nA. x\nANSWER: A\n"),
+                 QString("321 Invalid file format: line 3: an Aiken question ends with a line "
+                         "\"ANSWER: X\""));
+        QCOMPARE(refused("Q?\nA. a\nC. c\nANSWER: A\n"),
+                 QString("321 Invalid file format: line 3: option C where B was expected"));
+        QCOMPARE(refused("Q?\nanswer\n"),
+                 QString("321 Invalid file format: line 2: an Aiken question's options follow "
+                         "its text, one a line as \"A. text\" or \"A) text\""));
+        QCOMPARE(refused("Q?\nA. a\nANSWER: A\nmore\n"),
+                 QString("321 Invalid file format: line 4: a line after the ANSWER line (a blank "
+                         "line must end each question)"));
+        QCOMPARE(storedRows(*bank.db).size(), 1);
     }
 
     // Each form of active content goes, once named; harmless markup stays as written.

@@ -92,7 +92,9 @@ private slots:
 
         QCOMPARE(f.t.open.filters, QStringList{importFilter()});
         QCOMPARE(importFilter(), QString("Moodle XML (*.xml)|*.xml|GIFT (*.gift *.txt)|*.gift;"
-                                         "*.txt|CSV (*.csv)|*.csv"));
+                                         "*.txt|Aiken (*.txt)|*.txt|CSV (*.csv)|*.csv"));
+        QCOMPARE(exportFilter(), QString("Moodle XML (*.xml)|*.xml|GIFT (*.gift *.txt)|*.gift;"
+                                         "*.txt|CSV (*.csv)|*.csv|QTI 2.1 package (*.zip)|*.zip"));
         QCOMPARE(summary, QString("cells.gift: 2 imported as they stand, 0 adapted, 1 skipped."));
         QVERIFY(shown.startsWith("line 3 \"Water is wet.\": imported into \"Chemistry\"\n"));
         QCOMPARE(QString::fromUtf8(contentsOf(saved)), shown);
