@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <random>
 #include <zip.h>
 
 using namespace examora;
@@ -157,15 +158,89 @@ std::vector<Pasted> pastedTexts()
     };
 }
 
-// The bank of one question per pasted text: the text as the question, response A and the
-// explanation.
-InterchangeBank pastedBank()
+// Texts of random markup from a fixed seed: pieces of tags, attributes, references and text
+// run together as a careless paste might.
+QStringList randomMarkup(int count)
+{
+    static const char* const pieces[] = {"<p>",
+                                         "</p>",
+                                         "<div>",
+                                         "</div>",
+                                         "<b>",
+                                         "</b>",
+                                         "<i ",
+                                         "class=\"x\"",
+                                         ">",
+                                         "<br>",
+                                         "<ul>",
+                                         "<li>",
+                                         "</ul>",
+                                         "<table>",
+                                         "<tr>",
+                                         "<td>",
+                                         "</td>",
+                                         "</table>",
+                                         "<tbody>",
+                                         "<img src=\"a b.png\"",
+                                         "<a href=\"%",
+                                         "\"",
+                                         "'",
+                                         "=",
+                                         " ",
+                                         "text",
+                                         "&amp;",
+                                         "&nbsp;",
+                                         "&#x41;",
+                                         "&bogus;",
+                                         "<!--",
+                                         "-->",
+                                         "<![CDATA[",
+                                         "]]>",
+                                         "<script>",
+                                         "</script>",
+                                         "<",
+                                         "</",
+                                         "<font color=red>",
+                                         "<blockquote>",
+                                         "</blockquote>",
+                                         "<span style=\"a\">",
+                                         "<caption>",
+                                         "<thead>",
+                                         "<col span=\"2\">",
+                                         "<dl><dt>",
+                                         "<dd>",
+                                         "<pre>",
+                                         "\r\n",
+                                         "é",
+                                         "<o:p>",
+                                         "<h1 id=\"1\">",
+                                         "</h1>",
+                                         "<sub>",
+                                         "<table><tr><td>x</table>"};
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(1, 40);
+    QStringList texts;
+    for (int i = 0; i < count; ++i) {
+        QString text;
+        for (int n = length(random); n > 0; --n)
+            text += QString::fromUtf8(pieces[piece(random)]);
+        texts << text;
+    }
+    return texts;
+}
+
+// The bank of one question per pasted text (and per random text): the text as the question,
+// response A and the explanation.
+InterchangeBank pastedBank(const QStringList& more = {})
 {
     InterchangeBank bank;
     const int key = CategoryRepository(*bank.db).insert({0, "Pasted", "", "", ""});
     QuestionRepository questions(*bank.db);
     for (const Pasted& p : pastedTexts())
         questions.insert(saved(key, "MC", p.text, {p.text, "plain"}, "A", p.text));
+    for (const QString& text : more)
+        questions.insert(saved(key, "MC", "Q " + text, {text + "x", "plain"}, "A", text));
     return bank;
 }
 
@@ -280,11 +355,12 @@ private slots:
                                           leftOut});
     }
 
-    // Every item, the test and the manifest of a package of those texts pass the QTI 2.1 and
-    // IMS content-package schemas.
+    // Every item, the test and the manifest of a package of those texts, and of texts of random
+    // markup, pass the QTI 2.1 and IMS content-package schemas.
     void packagePassesTheSchemas()
     {
-        InterchangeBank bank = pastedBank();
+        const QStringList random = randomMarkup(200);
+        InterchangeBank bank = pastedBank(random);
         QuestionRepository questions(*bank.db);
         const int other = CategoryRepository(*bank.db).insert({0, "True & false", "", "", ""});
         questions.insert(saved(other, "TF", "Sky <b>blue</b>?", {"True", "False"}, "A", ""));
@@ -302,7 +378,7 @@ private slots:
             if (name != "imsmanifest.xml")
                 items << file;
         }
-        QCOMPARE(items.size(), int(pastedTexts().size()) + 3);
+        QCOMPARE(items.size(), int(pastedTexts().size()) + random.size() + 3);
         const QString itemFaults = schemaFaults("qtiv2p1/imsqti_v2p1.xsd", items);
         QVERIFY2(itemFaults.isEmpty(), qPrintable(itemFaults));
         const QString manifestFaults =

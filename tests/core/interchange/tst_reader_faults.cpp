@@ -2,10 +2,12 @@
 // that shows each, with what the bank then holds, the whole report and the exit code; a file
 // that must be refused adds nothing and names its line.
 #include "core/error.h"
+#include "core/interchange/html_text.h"
 #include "core/interchange/import_questions.h"
 #include "interchange_fixture.h"
 
 #include <QtTest>
+#include <random>
 
 using namespace examora;
 using namespace examora::test;
@@ -375,6 +377,32 @@ private slots:
                                  "is removed: " +
                                  list});
             QCOMPARE(report.exitCode(), 1);
+        }
+    }
+
+    // Whatever the markup, what the removal leaves holds no active content: passing it again
+    // changes nothing and finds nothing.
+    void removalLeavesNoActiveContent()
+    {
+        static const char* const pieces[] = {
+            "<",         ">",       "/",           "script", "scr",     "ipt",        "<script>",
+            "</script>", "<img",    " onerror=",   "on",     "load",    "\"",         "'",
+            "=",         " ",       "javascript:", "&#106;", "&colon;", "<a href=",   "<!--",
+            "-->",       "--!>",    "<![CDATA[",   "]]>",    "<svg>",   "<noscript>", "</noscript>",
+            "<style>",   "</style", "x",           "\n",     "<iframe", "<form>",     "<?",
+            "</ ",       "\t",      "<p title=\""};
+        std::mt19937 random(7);
+        std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
+        std::uniform_int_distribution<int> length(1, 30);
+        for (int i = 0; i < 5000; ++i) {
+            QString text;
+            for (int n = length(random); n > 0; --n)
+                text += QLatin1String(pieces[piece(random)]);
+            QStringList removed;
+            const QString once = withoutActiveContent(text, removed);
+            QStringList again;
+            QVERIFY2(withoutActiveContent(once, again) == once && again.isEmpty(),
+                     qPrintable(text + " -> " + once + " -> " + again.join(", ")));
         }
     }
 
