@@ -3,6 +3,7 @@
 #include "core/interchange/question_shape.h"
 
 #include <QRegularExpression>
+#include <QStringTokenizer>
 
 namespace examora
 {
@@ -15,24 +16,24 @@ struct Line {
     int number;
 };
 
-// The blocks of the text: runs of lines that are not blank.
-std::vector<std::vector<Line>> blocksOf(const QString& text)
+// Hands each block of the text (a run of lines that are not blank) to `take` until it returns
+// false; false then.
+template <typename Take> bool forEachBlock(const QString& text, Take take)
 {
-    std::vector<std::vector<Line>> blocks(1);
+    std::vector<Line> block;
     int number = 0;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+    for (QStringView line : qTokenize(text, u'\n')) {
         ++number;
         const QStringView trimmed = trimmedAsMoodle(line);
-        if (trimmed.isEmpty()) {
-            if (!blocks.back().empty())
-                blocks.emplace_back();
+        if (!trimmed.isEmpty()) {
+            block.push_back({trimmed.toString(), number});
             continue;
         }
-        blocks.back().push_back({trimmed.toString(), number});
+        if (!block.empty() && !take(block))
+            return false;
+        block.clear();
     }
-    if (blocks.back().empty())
-        blocks.pop_back();
-    return blocks;
+    return block.empty() || take(block);
 }
 
 const QRegularExpression& patternOf(AikenLine kind)
@@ -106,20 +107,25 @@ bool readBlock(const std::vector<Line>& block, ReadQuestion* read, bool strict)
 
 bool isAikenText(const QString& text)
 {
-    const auto blocks = blocksOf(text);
-    return !blocks.empty() && std::all_of(blocks.begin(), blocks.end(), [](const auto& block) {
-        return readBlock(block, nullptr, true);
-    });
+    // Most .txt files are GIFT, and their first question tells.
+    bool any = false;
+    return forEachBlock(text,
+                        [&](const std::vector<Line>& block) {
+                            any = true;
+                            return readBlock(block, nullptr, true);
+                        }) &&
+           any;
 }
 
 std::unique_ptr<PiecedFile> readAiken(const QString& text)
 {
     FilePiece file;
-    for (const auto& block : blocksOf(text)) {
+    forEachBlock(text, [&](const std::vector<Line>& block) {
         QuizItem item;
         readBlock(block, &item.question, false);
         file.items.push_back(std::move(item));
-    }
+        return true;
+    });
     return std::make_unique<WholeFile>(std::move(file));
 }
 
