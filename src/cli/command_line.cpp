@@ -29,14 +29,20 @@ QString usage()
         "Formats: moodle (Moodle XML, .xml), gift (GIFT, .gift or .txt), csv (.csv), for\n"
         "import only aiken (Aiken, .txt), and for export only qti (a QTI 2.1 package, .zip);\n"
         "without --format the file's extension decides (a .txt file whose every question is\n"
-        "plainly Aiken is read as Aiken, else as GIFT). An import goes into the category "
-        "--category names (made when there is none),\n"
-        "else into the categories the file names, else into one named after the file.\n"
-        "A question its category already holds (the same type, text, responses and correct\n"
-        "letters) is not added again, unless --duplicates is given.\n"
+        "plainly Aiken is read as Aiken, else as GIFT). An import goes into the category\n"
+        "--category names (made when there is none), else into the categories the file\n"
+        "names, else into one named after the file. A question its category already holds\n"
+        "(the same type, text, responses and correct letters) is not added again, unless\n"
+        "--duplicates is given.\n"
         "The report goes to standard error. Exit code: 0 when every question went in or out\n"
         "as it stands (or was in the bank already), 1 when some were adapted or skipped, 2 on\n"
-        "an error. Close Examora first: the bank is used by one program at a time.\n");
+        "an error. Close Examora first: the bank is used by one program at a time.\n"
+        "\n"
+        "A page is the one the exam wizard writes: a practice quiz page (--modern: the page\n"
+        "for phones and screen readers), or a server exam page, a PHP page when OUT ends in\n"
+        ".php, else an Active Server Page. The password is the first line of its file. The\n"
+        "wizard's checks apply: exit code 1 with the message of the first that fails, 0 when\n"
+        "the page is written, 2 on an error.\n");
     return text;
 }
 
