@@ -12,8 +12,9 @@ packages=(
   libhunspell-dev hunspell-en-us
   # printing: Qt's print support with its CUPS plugin, and Times New Roman's metric twin
   libqt6printsupport6 fonts-liberation
-  # tests: headless windows, reading printed output, a real CUPS server with a capture queue
-  xvfb xauth poppler-utils cups cups-daemon cups-client cups-bsd
+  # tests: headless windows, reading printed output, a real CUPS server with a capture queue,
+  # xmllint to check QTI packages against their schemas
+  xvfb xauth poppler-utils cups cups-daemon cups-client cups-bsd libxml2-utils
   # browser tests and the VBScript interpreter
   chromium nodejs npm wine wine64
   # the PHP server exam: the bcrypt hash of its password (libxcrypt), and PHP with SQLite

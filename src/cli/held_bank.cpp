@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/startup/bank_location.h"
 #include "core/startup/startup.h"
+#include "core/store/schema.h"
 #include "core/version.h"
 #include "platform/desktop_settings.h"
 
@@ -50,9 +51,11 @@ HeldBank holdBank()
             throw;
         throw inUseByExamora(store);
     }
-    // The program compacts the bank when it starts; a command only reads and adds.
+    // The program compacts the bank when it starts; a command only reads and adds, after
+    // bringing an older bank's indexes up to date as a start does.
     try {
         held.store = Database::open(store);
+        upgradeSchema(*held.store);
     } catch (const Error& e) {
         if (!e.is(ErrorNumber::Locked))
             throw;

@@ -23,6 +23,7 @@ struct InterchangeArguments {
     QString file;
     QStringList categories;
     bool marked = false;
+    bool duplicates = false;
     std::optional<Format> format;
 };
 
@@ -34,7 +35,8 @@ std::variant<InterchangeArguments, int> parse(const QStringList& arguments)
                                       QStringLiteral("name"));
     const QCommandLineOption marked(QStringLiteral("marked"), QString());
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("format"));
-    parser.addOptions({category, marked, format});
+    const QCommandLineOption duplicates(QStringLiteral("duplicates"), QString());
+    parser.addOptions({category, marked, format, duplicates});
     if (!parser.parse(arguments))
         return fail(parser.errorText() + QStringLiteral(" See examora --help."));
     if (parser.positionalArguments().size() != 1)
@@ -43,11 +45,13 @@ std::variant<InterchangeArguments, int> parse(const QStringList& arguments)
     parsed.file = parser.positionalArguments().front();
     parsed.categories = parser.values(category);
     parsed.marked = parser.isSet(marked);
+    parsed.duplicates = parser.isSet(duplicates);
     if (parser.isSet(format)) {
         parsed.format = formatNamed(parser.value(format));
         if (!parsed.format)
-            return fail(QStringLiteral("the format \"%1\" is none of moodle, gift, csv and qti.")
-                            .arg(parser.value(format)));
+            return fail(
+                QStringLiteral("the format \"%1\" is none of moodle, gift, aiken, csv and qti.")
+                    .arg(parser.value(format)));
     }
     return parsed;
 }
@@ -65,8 +69,8 @@ int runImport(const QStringList& arguments)
     if (args.categories.size() > 1)
         return fail(QStringLiteral("an import goes into one --category."));
     HeldBank bank = holdBank();
-    const InterchangeReport report =
-        importQuestions(*bank.store, args.file, {args.categories.value(0), args.format});
+    const InterchangeReport report = importQuestions(
+        *bank.store, args.file, {args.categories.value(0), args.format, args.duplicates});
     print(stderr, report.text());
     return report.exitCode();
 }
@@ -77,6 +81,8 @@ int runExport(const QStringList& arguments)
     if (const int* code = std::get_if<int>(&parsed))
         return *code;
     const auto& args = std::get<InterchangeArguments>(parsed);
+    if (args.duplicates)
+        return fail(QStringLiteral("--duplicates belongs to import."));
     if (args.categories.isEmpty() == !args.marked)
         return fail(QStringLiteral("name the categories to export with --category, or "
                                    "export the marked questions with --marked."));

@@ -8,8 +8,8 @@ namespace examora
 std::span<const Verb> verbs()
 {
     static const Verb table[] = {
-        {"import", "examora import FILE [--category NAME] [--format F]", Verb::Needs::Core,
-         runImport},
+        {"import", "examora import FILE [--category NAME] [--format F] [--duplicates]",
+         Verb::Needs::Core, runImport},
         {"export", "examora export FILE (--category NAME ... | --marked) [--format F]",
          Verb::Needs::Core, runExport},
         {"page",

@@ -161,6 +161,28 @@ private slots:
         QCOMPARE(out.code, 0);
     }
 
+    // The same file twice adds nothing the second time, which is no loss; --duplicates adds
+    // the questions again.
+    void importingTwice()
+    {
+        writeFile(folder_ + "/in.gift", kGift);
+        QCOMPARE(run(program_, {"import", "in.gift"}, root_.path(), folder_).code, 0);
+        const Run again = run(program_, {"import", "in.gift"}, root_.path(), folder_);
+        QCOMPARE(again.err, QString("line 3 \"Light is fast.\": already in the bank, in "
+                                    "\"Physics\"\n"
+                                    "line 5 \"Sound is faster than light.\": already in the bank, "
+                                    "in \"Physics\"\n"
+                                    "in.gift: 0 imported as they stand, 0 adapted, 0 skipped, 2 "
+                                    "already in the bank.\n"));
+        QCOMPARE(again.code, 0);
+        QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 2);
+        const Run added =
+            run(program_, {"import", "in.gift", "--duplicates"}, root_.path(), folder_);
+        QCOMPARE(added.code, 0);
+        QCOMPARE(added.err.count("imported into"), 2);
+        QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 4);
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -173,11 +195,17 @@ private slots:
                "closed with }\n";
         QTest::newRow("unknown format")
             << QStringList{"import", "bad.gift", "--format", "word"}
-            << "examora: the format \"word\" is none of moodle, gift, csv and qti.\n";
+            << "examora: the format \"word\" is none of moodle, gift, aiken, csv and qti.\n";
+        QTest::newRow("export to Aiken")
+            << QStringList{"export", "x.txt", "--marked", "--format", "aiken"}
+            << "examora: 321 Invalid file format: Aiken files can be imported, not exported.\n";
         QTest::newRow("export of nothing")
             << QStringList{"export", "x.xml"}
             << "examora: name the categories to export with --category, or export the marked "
                "questions with --marked.\n";
+        QTest::newRow("duplicates on export")
+            << QStringList{"export", "x.xml", "--marked", "--duplicates"}
+            << "examora: --duplicates belongs to import.\n";
         QTest::newRow("unknown category") << QStringList{"export", "x.xml", "--category", "Nope"}
                                           << "examora: the bank has no category named \"Nope\".\n";
         QTest::newRow("unknown option") << QStringList{"import", "x.gift", "--into", "A"}
@@ -193,6 +221,20 @@ private slots:
         writeFile(folder_ + "/bad.gift", "Fine {T}\n\nOpen {\n");
         const Run r = run(program_, args, root_.path(), folder_);
         QCOMPARE(r.err, message);
+        QCOMPARE(r.code, 2);
+        QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 0);
+    }
+
+    // Markup nested past any question's need, which once overflowed the stack, is refused by
+    // its line.
+    void nestedFileIsRefused()
+    {
+        writeFile(folder_ + "/deep.xml", "<quiz>\n<question type=\"truefalse\"><questiontext>"
+                                         "<text>" +
+                                             QByteArray("<b>").repeated(58000) + "</text>");
+        const Run r = run(program_, {"import", "deep.xml"}, root_.path(), folder_);
+        QCOMPARE(r.err, QString("examora: 321 Invalid file format: line 2: elements nested more "
+                                "than 256 deep\n"));
         QCOMPARE(r.code, 2);
         QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 0);
     }

@@ -1,5 +1,6 @@
 #include "core/interchange/csv.h"
 #include "core/interchange/file_text.h"
+#include "core/interchange/html_text.h"
 #include "core/interchange/question_shape.h"
 #include "core/store/value.h"
 
@@ -154,8 +155,14 @@ void readRow(const std::vector<const CsvColumn*>& header, const std::vector<QStr
             break;
         }
     }
+    QStringList removed;
+    text = inertText(text, removed);
     read.name = subjectOf(text);
-    if (isBlank(text))
+    for (QString& response : responses)
+        response = inertText(response, removed);
+    explanation = inertText(explanation, removed);
+    noteActiveContent(removed, notes);
+    if (showsNothing(text))
         return read.skip(QStringLiteral("it has no question text"));
 
     // The answer letters, in any case and order, with or without separators.

@@ -52,6 +52,8 @@ QByteArray written(Format format, const std::vector<ExportCategory>& categories,
         return writeCsv(categories, notes);
     case Format::Qti:
         return writeQtiPackage(categories, notes);
+    case Format::Aiken:
+        break;
     }
     return {};
 }
@@ -62,6 +64,10 @@ InterchangeReport exportQuestions(Database& store, const QString& path, Format f
                                   const ExportChoice& choice, const ProgressCallback& progress)
 {
     refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
+    if (!canExport(format))
+        throw Error(ErrorNumber::InvalidFileFormat,
+                    QStringLiteral("Invalid file format: %1 files can be imported, not exported.")
+                        .arg(formatTitle(format)));
     const std::vector<ExportCategory> categories = gather(store, choice);
     qint64 total = 0;
     for (const ExportCategory& c : categories)
@@ -86,6 +92,8 @@ InterchangeReport exportQuestions(Database& store, const QString& path, Format f
     }
     writeWholeFile(path, bytes);
 
+    // Questions are numbered across the whole export, as the files that number them do.
+    int number = 0;
     for (size_t c = 0; c < categories.size(); ++c) {
         const Category& category = categories[c].category;
         // Only CSV has columns for a category's title, author and course.
@@ -98,10 +106,11 @@ InterchangeReport exportQuestions(Database& store, const QString& path, Format f
                  {QStringLiteral("its title, author and course are not written: %1 has no place "
                                  "for them")
                       .arg(formatTitle(format))},
-                 {}});
+                 {},
+                 true});
         for (size_t i = 0; i < categories[c].questions.size(); ++i) {
             const QStringList& n = notes.notes[c][i];
-            report.lines.push_back({QStringLiteral("question %1").arg(i + 1),
+            report.lines.push_back({QStringLiteral("question %1").arg(++number),
                                     subjectOf(orEmpty(categories[c].questions[i].question)),
                                     n.isEmpty() ? Fate::AsItStands : Fate::Adapted, n,
                                     category.category});

@@ -32,6 +32,7 @@ enum class GiftAnswers {
     ShortAnswer, // {=a =b} (no "~"): skipped
     Matching,    // {=a -> b}: skipped
     Numerical,   // {#...}: skipped
+    Embedded,    // {1:MC:...}, an embedded-answers (cloze) gap: skipped
     Essay,       // {}: skipped
     Description, // no answers at all: skipped
 };
@@ -45,6 +46,7 @@ inline constexpr GiftAnswerForm kGiftAnswerForms[] = {
     {GiftAnswers::ShortAnswer, "a short-answer question"},
     {GiftAnswers::Matching, "a matching question"},
     {GiftAnswers::Numerical, "a numerical question"},
+    {GiftAnswers::Embedded, "an embedded-answers (cloze) question"},
     {GiftAnswers::Essay, "an essay question"},
     {GiftAnswers::Description, "a description (no question to answer)"},
 };
@@ -56,8 +58,15 @@ inline constexpr const char* kGiftFalse[] = {"F", "FALSE"};
 // The text formats a part may start with; the text is kept as written after it.
 inline constexpr const char* kGiftFormats[] = {"[html]", "[moodle]", "[plain]", "[markdown]"};
 
-// The questions of a GIFT file. Throws 321 naming the line at fault when a question's marks do
-// not close (a title without its closing "::", answers without "}") or a weight is no number.
+// A question with a second set of answers (two {...}, or gaps of embedded answers) is skipped
+// with its own report line, as the bank holds one set of answers per question.
+inline constexpr const char* kGiftSecondAnswers =
+    "a second set of answers in one question; the bank holds one set per question (a blank line "
+    "must end each question)";
+
+// The questions of a GIFT file, each line trimmed as Moodle trims it. Throws 321 naming the
+// line at fault when a question's marks do not close (a title without its closing "::",
+// answers without "}") or a weight is no number.
 std::unique_ptr<PiecedFile> readGift(const QString& text);
 
 // The categories' questions in GIFT, a "$CATEGORY:" line before each category's questions,

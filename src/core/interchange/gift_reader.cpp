@@ -3,6 +3,8 @@
 #include "core/interchange/moodle_xml.h"
 #include "core/interchange/question_shape.h"
 
+#include <QRegularExpression>
+
 namespace examora
 {
 
@@ -127,6 +129,11 @@ void readAnswers(const Block& block, qsizetype from, QStringView answers, Choice
         form = GiftAnswers::Numerical;
         return;
     }
+    static const QRegularExpression embedded(QStringLiteral("^[0-9]*:[A-Za-z_]+:"));
+    if (embedded.match(trimmed).hasMatch()) {
+        form = GiftAnswers::Embedded;
+        return;
+    }
     // {T}, {FALSE}, with optional #feedback for a wrong and #feedback for a right answer.
     const qsizetype hash = trimmed.indexOf(QLatin1Char('#'));
     const QStringView word = (hash < 0 ? trimmed : trimmed.first(hash)).trimmed();
@@ -230,27 +237,32 @@ ReadQuestion readQuestion(const Block& block, const QString& category)
         if (close < 0)
             block.fail(open, QStringLiteral("the answers opened with { are not closed with }"));
         const QStringView after = text.sliced(close + 1);
-        const qsizetype again = after.indexOf(QLatin1Char('{'));
-        if (again >= 0)
-            block.fail(close + 1 + again, QStringLiteral("a second set of answers in one question "
-                                                         "(a blank line must end each question)"));
+        if (after.contains(QLatin1Char('{'))) {
+            read.name =
+                read.name.isEmpty() ? subjectOf(restored(text.sliced(at, open - at))) : read.name;
+            read.skip(QLatin1String(kGiftSecondAnswers));
+            return read;
+        }
         if (after.contains(QLatin1Char('}')))
             block.fail(close + 1 + after.indexOf(QLatin1Char('}')),
                        QStringLiteral("a } without a { before it"));
-        q.text = partText(text.sliced(at, open - at), &notes);
-        const QString rest = restored(after.trimmed());
-        if (!rest.isEmpty()) {
-            q.text = q.text + QStringLiteral(" _____ ") + rest;
+        if (after.trimmed().isEmpty()) {
+            q.text = partText(text.sliced(at, open - at), &notes);
+        } else {
+            // The gap takes the answers' place, with the text's own spacing around it.
+            q.text = partText(text.sliced(at, open - at).toString() + QStringLiteral("_____") +
+                                  after.toString(),
+                              &notes);
             notes << QStringLiteral("its answers stood inside the text: the gap is shown as _____");
         }
         readAnswers(block, open + 1, text.sliced(open + 1, close - open - 1), q, form, notes);
     }
-    if (read.name.isEmpty())
-        read.name = subjectOf(q.text);
     if (*form != GiftAnswers::TrueFalse && *form != GiftAnswers::Choice) {
         read.skip(QStringLiteral("%1; the bank holds True/False, Multiple Choice and Multiple "
                                  "Answer questions")
                       .arg(QLatin1String(formOf(*form).description)));
+        if (read.name.isEmpty())
+            read.name = subjectOf(q.text);
     } else {
         read.notes = notes;
         shapeChoiceQuestion(q, read);
@@ -320,12 +332,12 @@ private:
             qsizetype end = all.indexOf(QLatin1Char('\n'), start);
             if (end < 0)
                 end = all.size();
-            QStringView line = all.sliced(start, end - start);
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
+            const QStringView line = all.sliced(start, end - start);
             ++number;
             start = end + 1;
-            const QStringView trimmed = line.trimmed();
+            // Every line trimmed, as Moodle reads it: the indentation of a continued line is
+            // not the text's.
+            const QStringView trimmed = trimmedAsMoodle(line);
             if (trimmed.startsWith(QLatin1String("//")))
                 continue; // a comment line
             if (trimmed.isEmpty()) {
@@ -336,7 +348,7 @@ private:
                 category = lastPathPart(trimmed.sliced(10).trimmed().toString());
                 continue;
             }
-            block.lines.emplace_back(line, number);
+            block.lines.emplace_back(trimmed, number);
         }
         finish();
     }

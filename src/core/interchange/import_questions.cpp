@@ -1,5 +1,6 @@
 #include "core/interchange/import_questions.h"
 
+#include "core/interchange/aiken.h"
 #include "core/interchange/csv.h"
 #include "core/interchange/file_text.h"
 #include "core/interchange/gift.h"
@@ -39,13 +40,19 @@ Format formatFor(const QString& path, const ImportOptions& options)
     return *format;
 }
 
-std::unique_ptr<PiecedFile> readFile(Format format, const QByteArray& bytes)
+// A .txt file whose format was not named is GIFT unless every question of it is plainly Aiken
+// (`detectAiken`).
+std::unique_ptr<PiecedFile> readFile(Format format, bool detectAiken, const QByteArray& bytes)
 {
     switch (format) {
     case Format::Moodle:
         return readMoodleXml(bytes);
-    case Format::Gift:
-        return readGift(decodeUtf8(bytes));
+    case Format::Gift: {
+        const QString text = decodeUtf8(bytes);
+        return detectAiken && isAikenText(text) ? readAiken(text) : readGift(text);
+    }
+    case Format::Aiken:
+        return readAiken(decodeUtf8(bytes));
     case Format::Csv:
         return readCsv(decodeUtf8(bytes));
     case Format::Qti:
@@ -124,7 +131,10 @@ InterchangeReport importQuestions(Database& store, const QString& path,
     const Format format = formatFor(path, options);
     const QString into =
         options.category.isEmpty() ? QString() : checkedCategoryName(options.category);
-    const std::unique_ptr<PiecedFile> file = readFile(format, readImportFile(path));
+    const bool txt =
+        QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
+    const std::unique_ptr<PiecedFile> file =
+        readFile(format, !options.format && txt, readImportFile(path));
 
     InterchangeReport report;
     report.importing = true;
@@ -174,7 +184,12 @@ InterchangeReport importQuestions(Database& store, const QString& path,
                                                            : named;
                 try {
                     read.question->categoryKey = categories.keyOf(line.category, read.details);
-                    questions.insert(*read.question);
+                    if (!options.duplicates && questions.holdsSame(*read.question)) {
+                        line.fate = Fate::AlreadyInBank;
+                        line.notes.clear();
+                    } else {
+                        questions.insert(*read.question);
+                    }
                 } catch (const Error& e) {
                     // Another program's lock on the bank is no fault of the line.
                     if (e.is(ErrorNumber::Locked))

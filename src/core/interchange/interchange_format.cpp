@@ -14,13 +14,15 @@ struct FormatName {
     const char* title;      // for people
     const char* extensions; // the file endings it is known by, first the one written
     bool imports;
+    bool exports;
 };
 
 constexpr FormatName kFormats[] = {
-    {Format::Moodle, "moodle", "Moodle XML", "xml", true},
-    {Format::Gift, "gift", "GIFT", "gift txt", true},
-    {Format::Csv, "csv", "CSV", "csv", true},
-    {Format::Qti, "qti", "QTI 2.1 package", "zip", false},
+    {Format::Moodle, "moodle", "Moodle XML", "xml", true, true},
+    {Format::Gift, "gift", "GIFT", "gift txt", true, true},
+    {Format::Aiken, "aiken", "Aiken", "txt", true, false},
+    {Format::Csv, "csv", "CSV", "csv", true, true},
+    {Format::Qti, "qti", "QTI 2.1 package", "zip", false, true},
 };
 
 const FormatName& entry(Format format)
@@ -35,7 +37,7 @@ QString filterOf(bool importing)
 {
     QString filter;
     for (const FormatName& f : kFormats) {
-        if (importing && !f.imports)
+        if (importing ? !f.imports : !f.exports)
             continue;
         QString patterns;
         for (const QString& ext : QString::fromLatin1(f.extensions).split(QLatin1Char(' ')))
@@ -80,6 +82,11 @@ QString formatTitle(Format format)
 bool canImport(Format format)
 {
     return entry(format).imports;
+}
+
+bool canExport(Format format)
+{
+    return entry(format).exports;
 }
 
 QString importFilter()

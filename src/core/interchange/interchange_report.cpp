@@ -1,5 +1,9 @@
 #include "core/interchange/interchange_report.h"
 
+#include "core/interchange/html_text.h"
+
+#include <algorithm>
+
 namespace examora
 {
 
@@ -15,6 +19,8 @@ QString fateText(Fate fate, bool importing)
         return QStringLiteral("adapted");
     case Fate::Skipped:
         return QStringLiteral("skipped");
+    case Fate::AlreadyInBank:
+        return QStringLiteral("already in the bank");
     }
     return {};
 }
@@ -25,14 +31,22 @@ int InterchangeReport::count(Fate fate) const
 {
     int n = 0;
     for (const ReportLine& line : lines)
-        if (line.fate == fate)
+        if (line.fate == fate && !line.aboutCategory)
             ++n;
     return n;
 }
 
+int InterchangeReport::categoryLines() const
+{
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [](const ReportLine& line) { return line.aboutCategory; }));
+}
+
 int InterchangeReport::exitCode() const
 {
-    return count(Fate::AsItStands) == int(lines.size()) && !cancelled ? 0 : 1;
+    return count(Fate::AsItStands) + count(Fate::AlreadyInBank) == int(lines.size()) && !cancelled
+               ? 0
+               : 1;
 }
 
 QString InterchangeReport::summary() const
@@ -41,12 +55,24 @@ QString InterchangeReport::summary() const
         return importing ? QStringLiteral("Import cancelled: nothing was added to the bank.")
                          : QStringLiteral("Export cancelled: no file was written.");
     const QString verb = importing ? QStringLiteral("imported") : QStringLiteral("exported");
-    return QStringLiteral("%1: %2 %3 as they stand, %4 adapted, %5 skipped.")
-        .arg(file)
-        .arg(count(Fate::AsItStands))
-        .arg(verb)
-        .arg(count(Fate::Adapted))
-        .arg(count(Fate::Skipped));
+    QString text = QStringLiteral("%1: %2 %3 as they stand, %4 adapted, %5 skipped")
+                       .arg(file)
+                       .arg(count(Fate::AsItStands))
+                       .arg(verb)
+                       .arg(count(Fate::Adapted))
+                       .arg(count(Fate::Skipped));
+    if (const int n = count(Fate::AlreadyInBank); n > 0)
+        text += QStringLiteral(", %1 already in the bank").arg(n);
+    // What a file or the bank has about its categories is lost apart from the questions.
+    if (const int n = categoryLines(); n > 0)
+        text += importing ? (n == 1 ? QStringLiteral("; 1 category description not kept")
+                                    : QStringLiteral("; %1 category descriptions not kept").arg(n))
+                          : (n == 1 ? QStringLiteral("; 1 category without its title, author "
+                                                     "and course")
+                                    : QStringLiteral("; %1 categories without their title, "
+                                                     "author and course")
+                                          .arg(n));
+    return text + QLatin1Char('.');
 }
 
 QString InterchangeReport::text() const
@@ -58,7 +84,9 @@ QString InterchangeReport::text() const
             out += QStringLiteral(" \"") + line.subject + QLatin1Char('"');
         out += QStringLiteral(": ") + fateText(line.fate, importing);
         if (!line.category.isEmpty() && line.fate != Fate::Skipped)
-            out += (importing ? QStringLiteral(" into \"") : QStringLiteral(" from \"")) +
+            out += (line.fate == Fate::AlreadyInBank ? QStringLiteral(", in \"")
+                    : importing                      ? QStringLiteral(" into \"")
+                                                     : QStringLiteral(" from \"")) +
                    line.category + QLatin1Char('"');
         for (const QString& note : line.notes)
             out += QStringLiteral("\n    ") + note;
@@ -69,21 +97,26 @@ QString InterchangeReport::text() const
 
 QString subjectOf(const QString& text)
 {
-    // The text without markup, blanks and line breaks run together, cut after 60 characters.
+    // The text without markup, then its character references read, blanks and line breaks run
+    // together, cut after 60 characters.
     constexpr qsizetype kLongest = 60;
-    QString plain;
-    plain.reserve(std::min<qsizetype>(text.size(), kLongest + 1));
+    QString bare;
     bool inTag = false;
-    bool blank = false;
     for (QChar c : text) {
-        if (inTag) {
+        if (inTag)
             inTag = c != QLatin1Char('>');
-            continue;
-        }
-        if (c == QLatin1Char('<')) {
+        else if (c == QLatin1Char('<'))
             inTag = true;
-            continue;
-        }
+        else
+            bare += c;
+        // References take at most a few characters each.
+        if (bare.size() > 16 * kLongest)
+            break;
+    }
+    QString plain;
+    plain.reserve(kLongest + 1);
+    bool blank = false;
+    for (QChar c : withReferencesRead(bare)) {
         if (c.isSpace()) {
             blank = !plain.isEmpty();
             continue;

@@ -9,9 +9,10 @@ namespace examora
 
 // What became of one question (or one category) of an import or an export.
 enum class Fate {
-    AsItStands, // went in or out as the file or the bank holds it
-    Adapted,    // went in or out changed by a stated rule; the notes say how
-    Skipped,    // left out; the notes say why
+    AsItStands,    // went in or out as the file or the bank holds it
+    Adapted,       // went in or out changed by a stated rule; the notes say how
+    Skipped,       // left out; the notes say why
+    AlreadyInBank, // an import's question that its category holds already: not added again
 };
 
 struct ReportLine {
@@ -20,6 +21,9 @@ struct ReportLine {
     Fate fate = Fate::AsItStands;
     QStringList notes; // each adaptation, or the reason for skipping
     QString category;  // the category it went into or came from
+    // A line about a category itself (its description, its title): counted apart from the
+    // questions, and always a loss.
+    bool aboutCategory = false;
 };
 
 // The account of one import or export: every question with what happened to it.
@@ -29,9 +33,12 @@ struct InterchangeReport {
     std::vector<ReportLine> lines;
     bool cancelled = false;
 
+    // How many questions met the fate (lines about categories not counted).
     int count(Fate fate) const;
-    // The command line's exit code: 0 when everything went as it stands, 1 when something was
-    // adapted or skipped. (Errors, which end a run before any report, give 2.)
+    int categoryLines() const;
+    // The command line's exit code: 0 when every question went as it stands (or was in the bank
+    // already), 1 when something was adapted or skipped, a question or a category. (Errors,
+    // which end a run before any report, give 2.)
     int exitCode() const;
     // One line per question and a closing summary, for the report window and standard error.
     QString text() const;

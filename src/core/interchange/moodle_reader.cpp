@@ -37,6 +37,10 @@ struct RichText {
     QString feedback; // an answer's <feedback><text>
 };
 
+// The deepest elements may nest inside one another: far more than any question's markup needs,
+// and few enough that nothing reading the file runs deep.
+constexpr int kDeepestNesting = 256;
+
 // Reads the questions of a quiz. `lineOffset` is added to the reader's line numbers when it
 // reads a piece of a larger file.
 class QuizReader
@@ -88,7 +92,7 @@ public:
                     if (xml.name() == QLatin1String("name"))
                         read.name = plainText();
                     else
-                        xml.skipCurrentElement();
+                        skip();
                 }
                 check();
                 read.skip(known ? QStringLiteral("%1; the bank holds True/False, Multiple Choice "
@@ -104,41 +108,77 @@ public:
     }
 
 private:
-    QString at(const QXmlStreamReader& xml)
+    [[noreturn]] void tooDeep() const
     {
-        return QStringLiteral("line %1").arg(xml.lineNumber());
+        fail(QStringLiteral("elements nested more than %1 deep").arg(kDeepestNesting));
     }
 
-    [[noreturn]] void fail(const QXmlStreamReader& xml, const QString& what)
+    // Reads past the current element and all it holds, in a loop (never one call per level).
+    void skip()
     {
-        throw formatError(at(xml), what);
+        for (int depth = 1; depth > 0;) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (++depth > kDeepestNesting)
+                    tooDeep();
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            case QXmlStreamReader::Invalid:
+                check();
+                return;
+            default:
+                break;
+            }
+        }
     }
 
-    // Stops at a reader error: the file is not well-formed.
-    void check(const QXmlStreamReader& xml)
+    // The text of the current element and of every element inside it, their tags left out.
+    QString elementText()
     {
-        if (xml.hasError())
-            throw formatError(
-                QStringLiteral("line %1, column %2").arg(xml.lineNumber()).arg(xml.columnNumber()),
-                xml.errorString());
+        QString text;
+        for (int depth = 1; depth > 0;) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (++depth > kDeepestNesting)
+                    tooDeep();
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                text += xml.text();
+                break;
+            case QXmlStreamReader::Invalid:
+                check();
+                return text;
+            default:
+                break;
+            }
+        }
+        return text;
     }
 
-    RichText readRichText()
+    // An answer's text holds its <feedback>, whose text holds none.
+    RichText readRichText(bool withFeedback = false)
     {
         RichText rich;
         rich.format = xml.attributes().value(QLatin1String("format")).toString();
         while (xml.readNextStartElement()) {
             if (xml.name() == QLatin1String("text")) {
-                rich.text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                const QString text = elementText();
+                rich.text = trimmedAsMoodle(text).toString();
             } else if (xml.name() == QLatin1String("file")) {
                 rich.files << xml.attributes().value(QLatin1String("name")).toString();
-                xml.skipCurrentElement();
-            } else if (xml.name() == QLatin1String("feedback")) {
+                skip();
+            } else if (withFeedback && xml.name() == QLatin1String("feedback")) {
                 const RichText fb = readRichText();
                 rich.feedback = fb.text;
                 rich.files << fb.files;
             } else {
-                xml.skipCurrentElement();
+                skip();
             }
         }
         check();
@@ -148,7 +188,8 @@ private:
     // The text of an element that holds only text, or a <text> child (as <name> does).
     QString plainText()
     {
-        return xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        const QString text = elementText();
+        return trimmedAsMoodle(text).toString();
     }
 
     double fractionOf()
@@ -192,7 +233,7 @@ private:
             const MoodleElement* element = elementNamed(xml.name());
             if (!element) {
                 notes << QStringLiteral("its element <%1> is not kept").arg(xml.name());
-                xml.skipCurrentElement();
+                skip();
                 continue;
             }
             switch (element->part) {
@@ -214,7 +255,7 @@ private:
             }
             case MoodlePart::Answer: {
                 const double fraction = fractionOf();
-                answers.emplace_back(readRichText(), fraction);
+                answers.emplace_back(readRichText(true), fraction);
                 noteFiles(answers.back().first.files, notes);
                 break;
             }
@@ -231,7 +272,7 @@ private:
             }
             case MoodlePart::Hint:
                 ++hints;
-                xml.skipCurrentElement();
+                skip();
                 break;
             case MoodlePart::Tags:
                 if (!plainText().isEmpty())
@@ -242,7 +283,7 @@ private:
                     notes << QStringLiteral("its image is not kept");
                 break;
             case MoodlePart::Setting:
-                xml.skipCurrentElement();
+                skip();
                 break;
             }
         }
@@ -282,8 +323,6 @@ private:
         }
         read.notes = notes;
         shapeChoiceQuestion(q, read);
-        if (read.name.isEmpty())
-            read.name = subjectOf(q.text);
     }
 
     QString readCategory(std::vector<ReportLine>& others)
@@ -297,7 +336,7 @@ private:
             else if (xml.name() == QLatin1String("info"))
                 info = readRichText().text.trimmed();
             else
-                xml.skipCurrentElement();
+                skip();
         }
         check();
         const QString name = lastPathPart(path);
@@ -306,7 +345,8 @@ private:
                               name,
                               Fate::Adapted,
                               {QStringLiteral("the category's description is not kept")},
-                              {}});
+                              {},
+                              true});
         return name;
     }
 
@@ -333,6 +373,12 @@ void readWhole(const QByteArray& bytes, std::vector<QuizItem>& items,
     reader.check();
 }
 
+// A plain quiz: the start tag of its <quiz> and where each <question> element is.
+struct QuizLayout {
+    QByteArray quizTag;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+};
+
 // Where the <question> elements of a plain quiz are, found by a scan of the bytes that steps
 // over comments, CDATA sections and quoted attribute values. None when the file is anything
 // but plainly a UTF-8 <quiz> of questions (a document type, another encoding, text between the
@@ -342,8 +388,9 @@ class QuestionSpans
 public:
     explicit QuestionSpans(const QByteArray& bytes) : b_(bytes) {}
 
-    std::optional<std::vector<std::pair<qsizetype, qsizetype>>> find()
+    std::optional<QuizLayout> find()
     {
+        QuizLayout layout;
         for (qsizetype cr = b_.indexOf('\r'); cr >= 0; cr = b_.indexOf('\r', cr + 1))
             if (cr + 1 >= b_.size() || b_[cr + 1] != '\n')
                 return std::nullopt;
@@ -365,14 +412,16 @@ public:
                 if (!skipMarkup())
                     return std::nullopt;
             } else if (at("<quiz") && tagNameEnds(p_ + 5)) {
+                const qsizetype tag = p_;
                 if (!skipTag() || b_[p_ - 2] == '/')
                     return std::nullopt;
+                layout.quizTag = b_.mid(tag, p_ - tag);
                 break;
             } else {
                 return std::nullopt;
             }
         }
-        std::vector<std::pair<qsizetype, qsizetype>> spans;
+        std::vector<std::pair<qsizetype, qsizetype>>& spans = layout.spans;
         for (;;) {
             skipBlanks();
             if (at("</quiz")) {
@@ -396,7 +445,7 @@ public:
         for (skipBlanks(); p_ < b_.size(); skipBlanks())
             if (!(at("<!--") || at("<?")) || !skipMarkup())
                 return std::nullopt;
-        return spans;
+        return layout;
     }
 
 private:
@@ -494,9 +543,14 @@ constexpr size_t kQuestionsPerPiece = 64;
 class MoodleFile : public PiecedFile
 {
 public:
-    MoodleFile(const QByteArray& bytes, const std::vector<std::pair<qsizetype, qsizetype>>& spans)
-        : bytes_(bytes)
+    MoodleFile(const QByteArray& bytes, const QuizLayout& layout)
+        : bytes_(bytes), quizTag_(layout.quizTag)
     {
+        // Each piece opens with the file's own <quiz> start tag, so that the namespaces it
+        // declares reach the questions; on one line, so that the lines keep their numbers (a
+        // line break between attributes, or in a value, reads as a blank anyway).
+        quizTag_.replace('\n', ' ').replace('\r', ' ');
+        const auto& spans = layout.spans;
         qint64 lines = 0;
         qsizetype counted = 0;
         const QByteArrayView all(bytes_);
@@ -522,8 +576,8 @@ public:
         const Piece& piece = pieces_[i];
         // Views only: the threads share the file's bytes without touching their count.
         QByteArray part;
-        part.reserve(piece.end - piece.begin + 13);
-        part.append("<quiz>");
+        part.reserve(piece.end - piece.begin + quizTag_.size() + 7);
+        part.append(QByteArrayView(quizTag_));
         part.append(QByteArrayView(bytes_).sliced(piece.begin, piece.end - piece.begin));
         part.append("</quiz>");
         QuizReader reader(part, piece.lines);
@@ -553,6 +607,7 @@ private:
         qint64 lines; // line breaks before the piece
     };
     const QByteArray bytes_;
+    QByteArray quizTag_;
     std::vector<Piece> pieces_;
     size_t questions_ = 0;
 };
@@ -580,9 +635,9 @@ QString lastPathPart(const QString& path)
 
 std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes)
 {
-    const auto spans = QuestionSpans(bytes).find();
-    if (spans && spans->size() >= 2 * kQuestionsPerPiece)
-        return std::make_unique<MoodleFile>(bytes, *spans);
+    const auto layout = QuestionSpans(bytes).find();
+    if (layout && layout->spans.size() >= 2 * kQuestionsPerPiece)
+        return std::make_unique<MoodleFile>(bytes, *layout);
     FilePiece whole;
     readWhole(bytes, whole.items, whole.others);
     return std::make_unique<WholeFile>(std::move(whole));

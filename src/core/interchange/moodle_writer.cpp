@@ -18,12 +18,13 @@ QString pathPart(const QString& name)
     return part;
 }
 
-// <element format="html"><text>...</text></element>: the bank's texts are shown as HTML.
+// <element format="html"><text>...</text></element>: the bank's texts are shown as HTML, and
+// written as Moodle writes them, so that Moodle's reader takes them in unchanged.
 void writeRich(QXmlStreamWriter& xml, const char* element, const QString& text, QStringList& notes)
 {
     xml.writeStartElement(QLatin1String(element));
     xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
-    writeXmlTextElement(xml, QStringLiteral("text"), xmlSafe(text, notes));
+    writeCDataTextElement(xml, QStringLiteral("text"), xmlSafe(text, notes));
     xml.writeEndElement();
 }
 
@@ -33,7 +34,7 @@ void writeAnswer(QXmlStreamWriter& xml, const QString& fraction, const QString& 
     xml.writeStartElement(QStringLiteral("answer"));
     xml.writeAttribute(QStringLiteral("fraction"), fraction);
     xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
-    writeXmlTextElement(xml, QStringLiteral("text"), xmlSafe(text, notes));
+    writeCDataTextElement(xml, QStringLiteral("text"), xmlSafe(text, notes));
     xml.writeEndElement();
 }
 
@@ -45,7 +46,8 @@ void writeQuestion(QXmlStreamWriter& xml, const Question& question, int number, 
     xml.writeAttribute(QStringLiteral("type"),
                        trueFalse ? QStringLiteral("truefalse") : QStringLiteral("multichoice"));
     xml.writeStartElement(QStringLiteral("name"));
-    xml.writeTextElement(QStringLiteral("text"), xmlSafe(questionName(q.text, number), notes));
+    writeCDataTextElement(xml, QStringLiteral("text"),
+                          xmlSafe(questionName(q.text, number), notes));
     xml.writeEndElement();
     writeRich(xml, "questiontext", q.text, notes);
     writeRich(xml, "generalfeedback", q.explanation, notes);
@@ -91,9 +93,9 @@ QByteArray writeMoodleXml(const std::vector<ExportCategory>& categories, WriteNo
         xml.writeStartElement(QStringLiteral("question"));
         xml.writeAttribute(QStringLiteral("type"), QStringLiteral("category"));
         xml.writeStartElement(QStringLiteral("category"));
-        xml.writeTextElement(QStringLiteral("text"),
-                             QStringLiteral("$course$/top/") +
-                                 pathPart(xmlSafe(category.category.category, ignored)));
+        writeCDataTextElement(xml, QStringLiteral("text"),
+                              QStringLiteral("$course$/top/") +
+                                  pathPart(xmlSafe(category.category.category, ignored)));
         xml.writeEndElement();
         xml.writeEndElement();
         for (size_t i = 0; i < category.questions.size(); ++i) {

@@ -4,6 +4,9 @@
 #include "core/interchange/read_question.h"
 
 #include <QByteArray>
+#include <QStringList>
+
+class QXmlStreamWriter;
 
 namespace examora
 {
@@ -27,15 +30,91 @@ inline constexpr QtiKind kQtiKinds[] = {
     {ExportedQuestion::Kind::MultipleChoice, "multiple", 0},
 };
 
-// The XHTML elements a QTI item may hold; a text with other markup is written as plain text.
-inline constexpr const char* kQtiElements[] = {
-    "a",     "abbr",   "acronym", "address",  "b",     "big",   "blockquote", "br",    "caption",
-    "cite",  "code",   "col",     "colgroup", "dd",    "dfn",   "div",        "dl",    "dt",
-    "em",    "h1",     "h2",      "h3",       "h4",    "h5",    "h6",         "hr",    "i",
-    "img",   "kbd",    "li",      "ol",       "p",     "pre",   "q",          "samp",  "small",
-    "span",  "strong", "sub",     "sup",      "table", "tbody", "td",         "tfoot", "th",
-    "thead", "tr",     "tt",      "ul",       "var",
+// The XHTML a QTI item holds, as its schema has it: each element, where it may stand, what it
+// may hold and the attributes it takes besides class, label and xml:lang (which every element
+// takes; a text's lang is written as xml:lang). A text's HTML is read as a browser reads it and
+// written with these alone: another element loses its tags (its content stays), another
+// attribute is left out, and the report names what went.
+enum class QtiPlace {
+    Inline, // among text
+    Block,  // among blocks
+    Inside, // only in the element made for it (li in a list, td in a row ...)
 };
+enum class QtiContent {
+    Inline,     // text and inline elements
+    Flow,       // text, inline and block elements
+    Blocks,     // blocks only: text and inline elements go in a paragraph of their own
+    Empty,      // nothing
+    Items,      // li
+    Terms,      // dt and dd
+    TableParts, // caption, col, colgroup, thead, tfoot and at least one tbody, in that order
+    Rows,       // at least one tr
+    Cells,      // at least one td or th
+    Columns,    // col
+};
+struct QtiElement {
+    const char* name;
+    QtiPlace place;
+    QtiContent content;
+    const char* attributes; // separated by blanks
+};
+inline constexpr QtiElement kQtiElements[] = {
+    {"a", QtiPlace::Inline, QtiContent::Inline, "href type"},
+    {"abbr", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"acronym", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"address", QtiPlace::Block, QtiContent::Inline, ""},
+    {"b", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"big", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"blockquote", QtiPlace::Block, QtiContent::Blocks, "cite"},
+    {"br", QtiPlace::Inline, QtiContent::Empty, ""},
+    {"caption", QtiPlace::Inside, QtiContent::Inline, ""},
+    {"cite", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"code", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"col", QtiPlace::Inside, QtiContent::Empty, "span"},
+    {"colgroup", QtiPlace::Inside, QtiContent::Columns, "span"},
+    {"dd", QtiPlace::Inside, QtiContent::Flow, ""},
+    {"dfn", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"div", QtiPlace::Block, QtiContent::Flow, ""},
+    {"dl", QtiPlace::Block, QtiContent::Terms, ""},
+    {"dt", QtiPlace::Inside, QtiContent::Inline, ""},
+    {"em", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"h1", QtiPlace::Block, QtiContent::Inline, ""},
+    {"h2", QtiPlace::Block, QtiContent::Inline, ""},
+    {"h3", QtiPlace::Block, QtiContent::Inline, ""},
+    {"h4", QtiPlace::Block, QtiContent::Inline, ""},
+    {"h5", QtiPlace::Block, QtiContent::Inline, ""},
+    {"h6", QtiPlace::Block, QtiContent::Inline, ""},
+    {"hr", QtiPlace::Block, QtiContent::Empty, ""},
+    {"i", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"img", QtiPlace::Inline, QtiContent::Empty, "src alt longdesc height width"},
+    {"kbd", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"li", QtiPlace::Inside, QtiContent::Flow, ""},
+    {"ol", QtiPlace::Block, QtiContent::Items, ""},
+    {"p", QtiPlace::Block, QtiContent::Inline, ""},
+    {"pre", QtiPlace::Block, QtiContent::Inline, ""},
+    {"q", QtiPlace::Inline, QtiContent::Inline, "cite"},
+    {"samp", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"small", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"span", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"strong", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"sub", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"sup", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"table", QtiPlace::Block, QtiContent::TableParts, "summary"},
+    {"tbody", QtiPlace::Inside, QtiContent::Rows, ""},
+    {"td", QtiPlace::Inside, QtiContent::Flow, "scope abbr axis rowspan colspan align valign"},
+    {"tfoot", QtiPlace::Inside, QtiContent::Rows, ""},
+    {"th", QtiPlace::Inside, QtiContent::Flow, "scope abbr axis rowspan colspan align valign"},
+    {"thead", QtiPlace::Inside, QtiContent::Rows, ""},
+    {"tr", QtiPlace::Inside, QtiContent::Cells, ""},
+    {"tt", QtiPlace::Inline, QtiContent::Inline, ""},
+    {"ul", QtiPlace::Block, QtiContent::Items, ""},
+    {"var", QtiPlace::Inline, QtiContent::Inline, ""},
+};
+
+// Writes a text (HTML as the bank holds it) as the content of the element open in `out`, which
+// holds flow content (an item's div, a choice, a feedback), adding a note that names what a
+// QTI item could not hold.
+void writeQtiFlow(QXmlStreamWriter& out, const QString& text, QStringList& notes);
 
 // The package of the categories' questions.
 QByteArray writeQtiPackage(const std::vector<ExportCategory>& categories, WriteNotes& notes);

@@ -2,8 +2,6 @@
 #include "core/interchange/xml_text.h"
 #include "core/interchange/zip_package.h"
 
-#include <QRegularExpression>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace examora
@@ -40,78 +38,6 @@ const QtiKind& kindOf(ExportedQuestion::Kind kind)
         if (k.kind == kind)
             return k;
     return kQtiKinds[0];
-}
-
-bool allowedElement(QStringView name)
-{
-    for (const char* e : kQtiElements)
-        if (name == QLatin1String(e))
-            return true;
-    return false;
-}
-
-// The text without its markup, the XML entities and &nbsp; read.
-QString withoutMarkup(const QString& text)
-{
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    QString plain = text;
-    plain.remove(tag);
-    plain.replace(QLatin1String("&nbsp;"), QStringLiteral(" "));
-    plain.replace(QLatin1String("&lt;"), QStringLiteral("<"));
-    plain.replace(QLatin1String("&gt;"), QStringLiteral(">"));
-    plain.replace(QLatin1String("&quot;"), QStringLiteral("\""));
-    plain.replace(QLatin1String("&apos;"), QStringLiteral("'"));
-    plain.replace(QLatin1String("&amp;"), QStringLiteral("&"));
-    return plain;
-}
-
-// Writes a text as the content of the element open in `out`: as markup when it is well-formed
-// XHTML of the elements a QTI item takes, else as characters (its markup left out, with a note).
-void writeFlow(QXmlStreamWriter& out, const QString& raw, QStringList& notes)
-{
-    const QString text = xmlSafe(raw, notes);
-    if (!text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('&'))) {
-        writeXmlText(out, text);
-        return;
-    }
-    QXmlStreamReader in(QStringLiteral("<flow>") + text + QStringLiteral("</flow>"));
-    // First pass: is it XHTML the item can hold?
-    bool fits = true;
-    while (!in.atEnd() && fits) {
-        if (in.readNext() == QXmlStreamReader::StartElement && in.name() != QLatin1String("flow"))
-            fits = allowedElement(in.name()) && in.namespaceUri().isEmpty();
-    }
-    if (in.hasError() || !fits) {
-        // A lone "<" or "&" of plain text needs no note; markup that is lost does.
-        static const QRegularExpression tag(QStringLiteral("<[A-Za-z/!]"));
-        if (text.contains(tag))
-            notes << QStringLiteral("its HTML is not XHTML a QTI item can hold: it is written "
-                                    "without markup");
-        writeXmlText(out, withoutMarkup(text));
-        return;
-    }
-    QXmlStreamReader again(QStringLiteral("<flow>") + text + QStringLiteral("</flow>"));
-    int depth = 0;
-    while (!again.atEnd()) {
-        switch (again.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (depth++ > 0) {
-                out.writeStartElement(again.name().toString());
-                for (const QXmlStreamAttribute& a : again.attributes())
-                    out.writeAttribute(a.qualifiedName().toString(), a.value().toString());
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            if (--depth > 0)
-                out.writeEndElement();
-            break;
-        case QXmlStreamReader::Characters:
-            writeXmlText(out, again.text().toString());
-            break;
-        default:
-            break;
-        }
-    }
 }
 
 QByteArray item(const QString& identifier, const Question& question, int number, QStringList& notes)
@@ -157,7 +83,7 @@ QByteArray item(const QString& identifier, const Question& question, int number,
 
     xml.writeStartElement(QStringLiteral("itemBody"));
     xml.writeStartElement(QStringLiteral("div"));
-    writeFlow(xml, q.text, notes);
+    writeQtiFlow(xml, q.text, notes);
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("choiceInteraction"));
     xml.writeAttribute(QStringLiteral("responseIdentifier"), QStringLiteral("RESPONSE"));
@@ -166,7 +92,7 @@ QByteArray item(const QString& identifier, const Question& question, int number,
     for (const ExportedQuestion::Response& r : q.responses) {
         xml.writeStartElement(QStringLiteral("simpleChoice"));
         xml.writeAttribute(QStringLiteral("identifier"), QString(r.letter));
-        writeFlow(xml, r.text, notes);
+        writeQtiFlow(xml, r.text, notes);
         xml.writeEndElement();
     }
     xml.writeEndElement(); // choiceInteraction
@@ -207,7 +133,7 @@ QByteArray item(const QString& identifier, const Question& question, int number,
         xml.writeAttribute(QStringLiteral("outcomeIdentifier"), QStringLiteral("FEEDBACK"));
         xml.writeAttribute(QStringLiteral("identifier"), QStringLiteral("EXPLANATION"));
         xml.writeAttribute(QStringLiteral("showHide"), QStringLiteral("show"));
-        writeFlow(xml, q.explanation, notes);
+        writeQtiFlow(xml, q.explanation, notes);
         xml.writeEndElement();
     }
     xml.writeEndElement(); // assessmentItem

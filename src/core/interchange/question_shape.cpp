@@ -1,5 +1,6 @@
 #include "core/interchange/question_shape.h"
 
+#include "core/interchange/html_text.h"
 #include "core/store/value.h"
 
 #include <cmath>
@@ -79,7 +80,24 @@ std::vector<bool> correctOnes(const ChoiceQuestion& q, QStringList& notes)
     return correct;
 }
 
+bool trimmedByMoodle(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r') || c == QChar(0) || c == QLatin1Char('\v');
+}
+
 } // namespace
+
+QStringView trimmedAsMoodle(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && trimmedByMoodle(text[begin]))
+        ++begin;
+    while (end > begin && trimmedByMoodle(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
 
 int codePointCount(QStringView text)
 {
@@ -176,10 +194,34 @@ QString fitCategoryText(const QString& text, const char* what, QStringList& note
     return firstCharacters(text, kCategoryTextLimit);
 }
 
-void shapeChoiceQuestion(const ChoiceQuestion& source, ReadQuestion& into)
+QString inertText(const QString& text, QStringList& removed)
+{
+    return withoutActiveContent(text, removed);
+}
+
+void noteActiveContent(const QStringList& removed, QStringList& notes)
+{
+    if (!removed.isEmpty())
+        notes << QStringLiteral("its active content, which would run in students' browsers, is "
+                                "removed: %1")
+                     .arg(listOf(removed));
+}
+
+void shapeChoiceQuestion(const ChoiceQuestion& read, ReadQuestion& into)
 {
     QStringList& notes = into.notes;
-    if (isBlank(source.text))
+    ChoiceQuestion source = read;
+    QStringList removed;
+    source.text = inertText(source.text, removed);
+    for (ChoiceQuestion::Choice& choice : source.choices) {
+        choice.text = inertText(choice.text, removed);
+        choice.feedback = inertText(choice.feedback, removed);
+    }
+    source.explanation = inertText(source.explanation, removed);
+    noteActiveContent(removed, notes);
+    if (into.name.isEmpty())
+        into.name = subjectOf(source.text);
+    if (showsNothing(source.text))
         return into.skip(QStringLiteral("it has no question text"));
 
     const std::vector<bool> correctInFile = correctOnes(source, notes);

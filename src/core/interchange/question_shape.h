@@ -13,6 +13,10 @@ inline constexpr int kQuestionTextLimit = 2000;
 // The most characters a category's name, title, author and course take.
 inline constexpr int kCategoryTextLimit = 100;
 
+// The text without what Moodle trims from both ends of every text it reads: blanks, tabs,
+// line breaks, NUL and vertical tabs (a no-break space stays).
+QStringView trimmedAsMoodle(QStringView text);
+
 // Characters as the store counts them: Unicode code points.
 int codePointCount(QStringView text);
 // The first `limit` characters of the text, never half of a pair.
@@ -37,9 +41,15 @@ struct ChoiceQuestion {
     QString explanation;
 };
 
+// An imported text without its active content (what would run in a student's browser), with
+// what went added to `removed`; the rules are html_text.h's.
+QString inertText(const QString& text, QStringList& removed);
+// Notes that the question's texts lost `removed`; nothing when nothing went.
+void noteActiveContent(const QStringList& removed, QStringList& notes);
+
 // Makes the bank's row of the question into `into`, or skips it, adding a note for each rule
-// that changed it: responses past five, partial credit, feedback of the responses, texts past
-// their column.
+// that changed it: active content, responses past five, partial credit, feedback of the
+// responses, texts past their column. A question text that shows nothing is no question text.
 void shapeChoiceQuestion(const ChoiceQuestion& source, ReadQuestion& into);
 
 // A row as the question editor's Save leaves it: the question without surrounding blanks, the

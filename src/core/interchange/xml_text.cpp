@@ -4,6 +4,8 @@
 
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace examora
 {
 
@@ -50,6 +52,36 @@ void writeXmlTextElement(QXmlStreamWriter& xml, const QString& name, const QStri
 {
     xml.writeStartElement(name);
     writeXmlText(xml, text);
+    xml.writeEndElement();
+}
+
+void writeCDataText(QXmlStreamWriter& xml, const QString& text)
+{
+    const bool escaped = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+               c == QLatin1Char('"') || c == QLatin1Char('\'');
+    });
+    if (!escaped)
+        return writeXmlText(xml, text);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
+        const QStringView section =
+            QStringView(text).sliced(start, (cr < 0 ? text.size() : cr) - start);
+        // Qt splits a section at "]]>" itself.
+        if (!section.isEmpty())
+            xml.writeCDATA(section.toString());
+        if (cr < 0)
+            return;
+        xml.writeEntityReference(QStringLiteral("#13"));
+        start = cr + 1;
+    }
+}
+
+void writeCDataTextElement(QXmlStreamWriter& xml, const QString& name, const QString& text)
+{
+    xml.writeStartElement(name);
+    writeCDataText(xml, text);
     xml.writeEndElement();
 }
 

@@ -18,6 +18,14 @@ void writeXmlText(QXmlStreamWriter& xml, const QString& text);
 // <name>text</name>, the text written as writeXmlText does.
 void writeXmlTextElement(QXmlStreamWriter& xml, const QString& name, const QString& text);
 
+// Writes the text as Moodle's own writer does: a text holding a character that XML would
+// escape (& < > " ') as CDATA, a section split where the text holds "]]>", each carriage
+// return as &#13; between sections (a literal one comes back as a line feed); any other text
+// as characters.
+void writeCDataText(QXmlStreamWriter& xml, const QString& text);
+// <name>text</name>, the text written as writeCDataText does.
+void writeCDataTextElement(QXmlStreamWriter& xml, const QString& name, const QString& text);
+
 // The name a question is given in a file that wants one: the start of its text, or "Question n".
 QString questionName(const QString& text, int number);
 

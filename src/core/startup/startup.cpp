@@ -4,6 +4,7 @@
 #include "core/search/search_index.h"
 #include "core/startup/engine_refresh.h"
 #include "core/startup/store_access.h"
+#include "core/store/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,6 +133,7 @@ OpenedStore compactAndOpen(const QString& folder, const StepHook& hook,
 
     step(hook, 8);
     opened.store = Database::open(store);
+    upgradeSchema(*opened.store);
     refreshStoredEngine(*opened.store);
     // The index is built in one transaction of the open file: a start killed meanwhile leaves
     // the bank as it was before, without its index, and the next start builds it again. Find

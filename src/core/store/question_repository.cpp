@@ -2,6 +2,7 @@
 
 #include "core/store/database.h"
 #include "core/store/question_columns.h"
+#include "core/store/schema.h"
 
 namespace examora
 {
@@ -105,6 +106,32 @@ void QuestionRepository::remove(qint64 id)
     auto statement = store_.prepare(QStringLiteral("DELETE FROM QUESTIONS WHERE rowid = ?"));
     statement.bindInteger(1, id);
     statement.run();
+}
+
+bool QuestionRepository::holdsSame(const Question& question)
+{
+    // The rows of the category whose text starts alike, through the index; the texts are
+    // compared here, exactly (an equality on QUESTION itself would lead SQLite to put the text
+    // in place of the column and pass the index by).
+    static const QString sql =
+        QStringLiteral("SELECT QUESTION, QUESTION_TYPE, ANSWER, RESPONSEA, RESPONSEB, RESPONSEC, "
+                       "RESPONSED, RESPONSEE FROM QUESTIONS WHERE CAT_KEY = ? AND "
+                       "substr(QUESTION, 1, %1) = substr(?, 1, %1)")
+            .arg(kIndexedTextLength);
+    auto rows = store_.prepare(sql);
+    rows.bindInteger(1, question.categoryKey);
+    rows.bindText(2, orEmpty(question.question));
+    const auto same = [&](int column, const Text& text) {
+        return orEmpty(rows.text(column)) == orEmpty(text);
+    };
+    while (rows.step()) {
+        bool all = same(0, question.question) && same(1, question.type) && same(2, question.answer);
+        for (int i = 0; i < 5 && all; ++i)
+            all = same(3 + i, question.responses[size_t(i)]);
+        if (all)
+            return true;
+    }
+    return false;
 }
 
 int QuestionRepository::countIncluded()

@@ -39,6 +39,10 @@ public:
     void unselectAll(int categoryKey);
     // The marked questions of a category, in the editor's order.
     std::vector<Question> includedInCategory(int categoryKey);
+    // True when the question's category already holds a question of the same type, text,
+    // responses and correct letters, compared exactly (an empty response and one without a
+    // value are the same); found through the index of the texts' first characters.
+    bool holdsSame(const Question& question);
     // True when the data file holds no question at all.
     bool isEmpty();
     // How many questions belong to a category: to any, or to the categories of one name

@@ -1,5 +1,6 @@
 #include "core/store/schema.h"
 
+#include "core/store/database.h"
 #include "core/store/question_columns.h"
 
 namespace examora
@@ -104,7 +105,26 @@ QStringList schemaStatements()
     }
     // The editor opens a category's questions in MODIFIED order; deletes cascade by CAT_KEY.
     statements << "CREATE INDEX QUESTIONS_BY_CATEGORY ON QUESTIONS (CAT_KEY, MODIFIED)";
+    statements << upgradeStatements();
     return statements;
+}
+
+QStringList upgradeStatements()
+{
+    // An import finds a question the category already holds by the start of its text. The
+    // index holds an expression of SQLite's own, compared exactly, so any SQLite tool that
+    // changes the file keeps it in order.
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS QUESTIONS_BY_TEXT ON QUESTIONS "
+                           "(CAT_KEY, substr(QUESTION, 1, %1))")
+                .arg(kIndexedTextLength)};
+}
+
+void upgradeSchema(Database& store)
+{
+    Database::Transaction transaction(store);
+    for (const QString& statement : upgradeStatements())
+        store.execute(statement);
+    transaction.commit();
 }
 
 } // namespace examora

@@ -35,4 +35,16 @@ const TableDef* findTable(QStringView name);
 // Statements that create every table and index of a new data file.
 QStringList schemaStatements();
 
+// How many characters of a question's text the index of texts holds: enough to tell nearly
+// every two questions of a category apart, few enough to keep the index small.
+inline constexpr int kIndexedTextLength = 64;
+
+// Statements that bring a data file of an earlier release up to this one's indexes, each doing
+// nothing where the file has it already. The five tables keep their columns.
+QStringList upgradeStatements();
+
+class Database;
+// Runs the upgrade statements in one transaction.
+void upgradeSchema(Database& store);
+
 } // namespace examora

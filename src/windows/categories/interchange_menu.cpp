@@ -63,7 +63,7 @@ void tell(Platform& platform, const QString& text)
 } // namespace
 
 void import_questions_command(QWidget* parent, Platform& platform, Database& store,
-                              const std::function<void()>& reloadCategories)
+                              const std::function<void()>& reloadCategories, bool duplicates)
 {
     const QString path = platform.open.chooseOpen(importFilter());
     if (path.isEmpty())
@@ -75,7 +75,9 @@ void import_questions_command(QWidget* parent, Platform& platform, Database& sto
             platform.progress,
             QStringLiteral("Importing questions from %1...").arg(QFileInfo(path).fileName()));
         BusyCursor busy;
-        report = importQuestions(store, path, {}, progress.callback());
+        ImportOptions options;
+        options.duplicates = duplicates;
+        report = importQuestions(store, path, options, progress.callback());
     }
     if (report.cancelled)
         return tell(platform, report.summary());
@@ -130,9 +132,18 @@ void add_interchange_menu(QMenuBar* bar, Platform& platform, std::function<Datab
             guard->run([&] { run(bar->window(), platform, *db, reloadCategories); });
         };
     };
-    QAction* import = file->addAction(QStringLiteral("&Import Questions…"), bar,
-                                      command(import_questions_command));
+    // Unticked, an import leaves out the questions a category holds already.
+    QAction* duplicates = new QAction(QStringLiteral("Import Questions Already in the &Bank"), bar);
+    duplicates->setObjectName("mnuImportDuplicates");
+    duplicates->setCheckable(true);
+    QAction* import = file->addAction(
+        QStringLiteral("&Import Questions…"), bar,
+        command([duplicates](QWidget* parent, Platform& p, Database& db,
+                             const std::function<void()>& reload) {
+            import_questions_command(parent, p, db, reload, duplicates->isChecked());
+        }));
     import->setObjectName("mnuImport");
+    file->addAction(duplicates);
     QAction* exporting = file->addAction(QStringLiteral("&Export Questions…"), bar,
                                          command(export_questions_command));
     exporting->setObjectName("mnuExport");

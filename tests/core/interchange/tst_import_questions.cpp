@@ -76,15 +76,19 @@ private slots:
         QCOMPARE(report.lines[0].category, QString("Physics"));
     }
 
+    // The second import finds the first category of the name, which holds its questions
+    // already.
     void intoTheNamedCategory()
     {
         InterchangeBank bank;
         const QString path = write(bank, "two.gift", kTwoCategories);
         importQuestions(*bank.db, path, {"Revision", {}});
         CategoryRepository(*bank.db).insert({0, "Later", "", "", ""});
-        importQuestions(*bank.db, path, {"REVISION", {}});
+        const InterchangeReport again = importQuestions(*bank.db, path, {"REVISION", {}});
+        QCOMPARE(again.count(Fate::AlreadyInBank), 2);
+        QCOMPARE(again.lines[0].category, QString("REVISION"));
         QCOMPARE(categoryNames(*bank.db), QStringList({"Revision", "Later"}));
-        QCOMPARE(categoryColumn(*bank.db), QStringList(4, "Revision"));
+        QCOMPARE(categoryColumn(*bank.db), QStringList(2, "Revision"));
     }
 
     void intoACategoryNamedAfterTheFile()

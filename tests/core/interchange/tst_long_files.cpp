@@ -117,6 +117,28 @@ private slots:
         QCOMPARE(report.lines[150].place, QString("line 155"));
     }
 
+    // Each piece of a long file is read with the namespaces its <quiz> declares: 128 questions
+    // (two pieces) whose elements and attributes use a prefix of the root's go in whole, with
+    // their lines, however the root's start tag is laid out.
+    void moodleRootNamespaces()
+    {
+        QByteArray xml = "<?xml version=\"1.0\"?>\n<quiz xmlns:x=\"urn:example:extra\"\n"
+                         "      xmlns=\"urn:example:default\">\n";
+        for (int i = 0; i < 128; ++i)
+            xml += "<question type=\"truefalse\" x:id=\"" + QByteArray::number(i) +
+                   "\"><x:note>kept apart</x:note><questiontext><text>Q" + QByteArray::number(i) +
+                   "</text></questiontext><answer fraction=\"100\"><text>true</text></answer>"
+                   "<answer fraction=\"0\"><text>false</text></answer></question>\n";
+        InterchangeBank bank;
+        const InterchangeReport report =
+            importQuestions(*bank.db, write(bank, "prefixed.xml", xml + "</quiz>\n"), {});
+        QCOMPARE(report.lines.size(), size_t(128));
+        QCOMPARE(report.count(Fate::Adapted), 128);
+        QCOMPARE(report.lines[127].notes, QStringList{"its element <note> is not kept"});
+        QCOMPARE(report.lines[127].place, QString("line 131"));
+        QCOMPARE(storedRows(*bank.db).size(), 128);
+    }
+
     // A fault far into a long file is named where it is, and nothing is added.
     void moodleFaultFarIn()
     {

@@ -46,7 +46,9 @@ void fill(Database& db, bool withDetails, bool crlf = false)
                            {"2", "3", "4", "5", "%6"}, "ABD",
                            crlf ? "Line one\r\nline two" : "Line one\nline two", true));
     questions.insert(saved(algebra, "MA", "Two of four, \"quoted\", with commas, here",
-                           {"a, b", "\"c\"", "d", "e"}, "AC", "", false));
+                           {"a, b", "\"c\"", "d", "e"}, "AC", "Ends a section: ]]> here", false));
+    questions.insert(saved(words, "MC", "<b>Note :</b> élève", {"<i>é</i> é", "a & b"}, "A",
+                           crlf ? "<p>One</p>\r\n<p>two</p>" : "<p>One</p>\n<p>two</p>", false));
     questions.insert(saved(words, "TF", "Ärzte heilen 😀", {"True", "False"}, "B", "Ja.", false));
     questions.insert(saved(words, "MC", "//Starts like a comment", {"[html]not a format", "b"}, "B",
                            "[markdown] kept", true));
@@ -97,12 +99,22 @@ class TestRoundTrip : public QObject
     Q_OBJECT
 
 private slots:
+    // Texts with markup go as CDATA, as Moodle's own writer has them, so that Moodle's reader
+    // keeps the blank between a tag and a letter outside ASCII; carriage returns stand between
+    // sections.
     void moodleXml()
     {
         const Exchanged e = exchange(Format::Moodle, "bank.xml");
         QCOMPARE(e.after, unmarked(e.before));
         QVERIFY2(e.out.exitCode() == 0, qPrintable(e.out.text()));
         QVERIFY2(e.in.exitCode() == 0, qPrintable(e.in.text()));
+        const QString text = QString::fromUtf8(e.file);
+        for (const char* written :
+             {"<text><![CDATA[<b>Note :</b> élève]]></text>",
+              "<text><![CDATA[<p>One</p>]]>&#13;<![CDATA[\n<p>two</p>]]></text>",
+              "<text><![CDATA[Ends a section: ]]]]><![CDATA[> here]]></text>",
+              "<text><![CDATA[a & b]]></text>", "<text>Is 2 + 2 = 4?</text>"})
+            QVERIFY2(text.contains(QString::fromUtf8(written)), written);
     }
 
     void gift()
@@ -147,6 +159,11 @@ private slots:
         QCOMPARE(e.out.lines.front().notes,
                  QStringList{"its title, author and course are not written: GIFT has no place "
                              "for them"});
+        QCOMPARE(e.out.summary(), QString("bank.gift: 7 exported as they stand, 0 adapted, 0 "
+                                          "skipped; 1 category without its title, author and "
+                                          "course."));
+        // The questions are numbered across the export.
+        QCOMPARE(e.out.lines.back().place, QString("question 7"));
     }
 
     // The marked questions of every category, and nothing else.

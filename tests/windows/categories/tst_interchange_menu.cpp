@@ -108,7 +108,9 @@ private slots:
 
         QCOMPARE(f.t.open.filters, QStringList{importFilter()});
         QCOMPARE(importFilter(), QString("Moodle XML (*.xml)|*.xml|GIFT (*.gift *.txt)|*.gift;"
-                                         "*.txt|CSV (*.csv)|*.csv"));
+                                         "*.txt|Aiken (*.txt)|*.txt|CSV (*.csv)|*.csv"));
+        QCOMPARE(exportFilter(), QString("Moodle XML (*.xml)|*.xml|GIFT (*.gift *.txt)|*.gift;"
+                                         "*.txt|CSV (*.csv)|*.csv|QTI 2.1 package (*.zip)|*.zip"));
         QCOMPARE(summary, QString("cells.gift: 2 imported as they stand, 0 adapted, 1 skipped."));
         QVERIFY(shown.startsWith("line 3 \"Water is wet.\": imported into \"Chemistry\"\n"));
         QCOMPARE(QString::fromUtf8(contentsOf(saved)), shown);
@@ -122,6 +124,37 @@ private slots:
         QCOMPARE(f.text("txtCategory"), QString("Chemistry"));
         QCOMPARE(f.entry(), QString("Category 3"));
         QCOMPARE(countOf(f.store(), "SELECT * FROM QUESTIONS"), 2);
+    }
+
+    // A second import of the same file adds nothing; with the File menu's check box ticked it
+    // adds the questions again.
+    void importingTwice()
+    {
+        MainWindowFixture f({{"Algebra"}});
+        QAction* duplicates = f.find<QAction>("mnuImportDuplicates");
+        QVERIFY(duplicates->isCheckable());
+        QVERIFY(!duplicates->isChecked());
+        QCOMPARE(duplicates->text(), QString("Import Questions Already in the &Bank"));
+        const QString path = writeFile(files_, "twice.gift", kTwoCategories);
+        QStringList summaries;
+        for (int run = 0; run < 3; ++run) {
+            if (run == 2)
+                duplicates->trigger();
+            f.t.open.choose(path);
+            whenModal([&](QWidget* w) {
+                summaries << child<QLabel>(w, "lblSummary")->text();
+                w->close();
+            });
+            trigger(f, "mnuImport");
+        }
+        QCOMPARE(summaries,
+                 QStringList({"twice.gift: 2 imported as they stand, 0 adapted, 1 skipped.",
+                              "twice.gift: 0 imported as they stand, 0 adapted, 1 skipped, 2 "
+                              "already in the bank.",
+                              "twice.gift: 2 imported as they stand, 0 adapted, 1 skipped."}));
+        QVERIFY(duplicates->isChecked());
+        QCOMPARE(countOf(f.store(), "SELECT * FROM QUESTIONS"), 4);
+        QCOMPARE(f.stored("CATEGORY"), QStringList({"Algebra", "Chemistry", "Biology"}));
     }
 
     // An import while a new category is being typed keeps the boxes; Save then adds it last.
@@ -168,15 +201,32 @@ private slots:
         QVERIFY(!f.t.progress.open);
     }
 
+    // A file the reader refuses, among them markup nested past any question's need (which
+    // once overflowed the stack), is named by its line and adds nothing.
+    void malformedFileIsReported_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("gift") << "bad.gift" << QByteArray("Fine {T}\n\nOpen {\n=a\n")
+                              << "321 Invalid file format: line 3: the answers opened with { are "
+                                 "not closed with }";
+        QTest::newRow("nested") << "deep.xml"
+                                << "<quiz>\n<question type=\"truefalse\"><questiontext><text>" +
+                                       QByteArray("<b>").repeated(58000) + "</text>"
+                                << "321 Invalid file format: line 2: elements nested more than "
+                                   "256 deep";
+    }
     void malformedFileIsReported()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
         MainWindowFixture f({{"Algebra"}});
-        f.t.open.choose(writeFile(files_, "bad.gift", "Fine {T}\n\nOpen {\n=a\n"));
+        f.t.open.choose(writeFile(files_, name, content));
         trigger(f, "mnuImport");
         QCOMPARE(f.t.prompt.shown.size(), 1);
-        QCOMPARE(f.t.prompt.shown[0].text,
-                 QString("321 Invalid file format: line 3: the answers opened with { are not "
-                         "closed with }"));
+        QCOMPARE(f.t.prompt.shown[0].text, message);
         QCOMPARE(f.t.prompt.shown[0].icon, MessageIcon::Critical);
         QCOMPARE(countOf(f.store(), "SELECT * FROM QUESTIONS"), 0);
     }
