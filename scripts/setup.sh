@@ -14,6 +14,8 @@ packages=(
   libqt6printsupport6 fonts-liberation
   # tests: headless windows, reading printed output, a real CUPS server with a capture queue
   xvfb xauth poppler-utils cups cups-daemon cups-client cups-bsd
+  # fuzzing: clang with libFuzzer and its sanitizers
+  clang libclang-rt-14-dev
   # browser tests and the VBScript interpreter
   chromium nodejs npm wine wine64
   # installing and packaging: the validators of the desktop entry and the metainfo, and

@@ -104,25 +104,6 @@ public:
     }
 
 private:
-    QString at(const QXmlStreamReader& xml)
-    {
-        return QStringLiteral("line %1").arg(xml.lineNumber());
-    }
-
-    [[noreturn]] void fail(const QXmlStreamReader& xml, const QString& what)
-    {
-        throw formatError(at(xml), what);
-    }
-
-    // Stops at a reader error: the file is not well-formed.
-    void check(const QXmlStreamReader& xml)
-    {
-        if (xml.hasError())
-            throw formatError(
-                QStringLiteral("line %1, column %2").arg(xml.lineNumber()).arg(xml.columnNumber()),
-                xml.errorString());
-    }
-
     RichText readRichText()
     {
         RichText rich;
@@ -487,21 +468,19 @@ private:
     qsizetype p_ = 0;
 };
 
-// Questions per piece read on its own.
-constexpr size_t kQuestionsPerPiece = 64;
-
 // A long plain quiz, read in runs of questions.
 class MoodleFile : public PiecedFile
 {
 public:
-    MoodleFile(const QByteArray& bytes, const std::vector<std::pair<qsizetype, qsizetype>>& spans)
+    MoodleFile(const QByteArray& bytes, const std::vector<std::pair<qsizetype, qsizetype>>& spans,
+               size_t perPiece)
         : bytes_(bytes)
     {
         qint64 lines = 0;
         qsizetype counted = 0;
         const QByteArrayView all(bytes_);
-        for (size_t i = 0; i < spans.size(); i += kQuestionsPerPiece) {
-            const size_t last = std::min(spans.size(), i + kQuestionsPerPiece) - 1;
+        for (size_t i = 0; i < spans.size(); i += perPiece) {
+            const size_t last = std::min(spans.size(), i + perPiece) - 1;
             const qsizetype begin = spans[i].first;
             lines += all.sliced(counted, begin - counted).count('\n');
             counted = begin;
@@ -557,6 +536,29 @@ private:
     size_t questions_ = 0;
 };
 
+// Whether the file around its questions (the declaration, the quiz's tags, what stands between
+// the questions) reads as the whole file's reading takes it: the scan steps over those parts
+// without checking all that an XML reader checks.
+bool outsideReads(const QByteArray& bytes,
+                  const std::vector<std::pair<qsizetype, qsizetype>>& spans)
+{
+    QByteArray outside;
+    qsizetype at = 0;
+    for (const auto& [begin, end] : spans) {
+        outside += QByteArrayView(bytes).sliced(at, begin - at);
+        at = end;
+    }
+    outside += QByteArrayView(bytes).sliced(at);
+    try {
+        std::vector<QuizItem> items;
+        std::vector<ReportLine> others;
+        readWhole(outside, items, others);
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString lastPathPart(const QString& path)
@@ -578,11 +580,13 @@ QString lastPathPart(const QString& path)
     return part.trimmed();
 }
 
-std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes)
+std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes, size_t questionsPerPiece)
 {
+    // Reading in pieces pays only when there are several; the scan costs little beside it.
+    const size_t perPiece = std::max<size_t>(1, questionsPerPiece);
     const auto spans = QuestionSpans(bytes).find();
-    if (spans && spans->size() >= 2 * kQuestionsPerPiece)
-        return std::make_unique<MoodleFile>(bytes, *spans);
+    if (spans && spans->size() / 2 >= perPiece && outsideReads(bytes, *spans))
+        return std::make_unique<MoodleFile>(bytes, *spans, perPiece);
     FilePiece whole;
     readWhole(bytes, whole.items, whole.others);
     return std::make_unique<WholeFile>(std::move(whole));
