@@ -150,7 +150,7 @@ private slots:
         f.t.random.values = {0.0, 0.99};
         f.open();
         f.showPage(1);
-        f.choose("optRandom");
+        f.click("optRandom");
         f.pick("cboRandom", "Algebra");
         QCOMPARE(f.find<QLabel>("lblNumber")->text(), QString("2 Questions"));
         f.click("cmdCreate");
@@ -196,7 +196,7 @@ private slots:
         f.open();
         if (!option.isEmpty()) {
             f.showPage(1);
-            f.choose(qPrintable(option));
+            f.click(qPrintable(option));
         }
         if (nothingLeft) {
             f.pick("cboRandom", "Algebra");
@@ -204,7 +204,7 @@ private slots:
             f.pick("cboRandom", "Algebra");
         }
         f.showPage(0);
-        f.type("txtTitle", {"Kept"});
+        f.type("txtTitle", "Kept");
         f.click("cmdCreate");
 
         QCOMPARE(f.t.prompt.shown.size(), 1);
@@ -320,9 +320,9 @@ private slots:
         addMarkedQuestions(*f.store, "Algebra", {"Algebra 1"});
         addQuestion(*f.store, 0, questionRow("an earlier exam"), "OUT_BIN");
         f.open();
-        f.type("txtTitle", {"Title"});
+        f.type("txtTitle", "Title");
         f.showPage(1);
-        f.choose("optSelect");
+        f.click("optSelect");
         f.pick("cboSelectCategory", "Algebra");
         f.click("cmdCancel");
         QVERIFY(!f.w->isVisible());
