@@ -27,9 +27,9 @@ SaveAsChoice ScriptedSaveAs::chooseSaveAs(const QString& filter)
     return choices.isEmpty() ? SaveAsChoice{} : choices.takeFirst();
 }
 
-void ScriptedSaveAs::choose(const QString& path)
+void ScriptedSaveAs::choose(const QString& path, int fileType)
 {
-    choices.append({path, QFileInfo(path).fileName()});
+    choices.append({path, QFileInfo(path).fileName(), fileType});
 }
 
 QString ScriptedOpen::chooseOpen(const QString& filter)

@@ -38,8 +38,9 @@ class ScriptedSaveAs : public SaveAsChooser
 {
 public:
     SaveAsChoice chooseSaveAs(const QString& filter) override;
-    // Queues a choice of the full path `path`; its title is the file's name.
-    void choose(const QString& path);
+    // Queues a choice of the full path `path` as the file type `fileType` of the filter; its
+    // title is the file's name.
+    void choose(const QString& path, int fileType = 0);
 
     QStringList filters;
     QList<SaveAsChoice> choices;
