@@ -450,7 +450,7 @@ private slots:
             d.t.platform.helpSite};
         d.open(platform);
         d.perform(steps);
-        d.press("cmdCreate");
+        d.click("cmdCreate");
         QCOMPARE(d.t.prompt.shown.size(), 1);
         QCOMPARE(d.t.prompt.shown[0].text,
                  QString("A critical error has occurred\r75 Path/File access error: '%1' is the "
