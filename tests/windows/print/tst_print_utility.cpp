@@ -38,14 +38,47 @@ void put(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// The two texts of the exam OUT_BIN now holds.
-QByteArray expectedText(Database& store, bool key, const TestHeadings& h)
+// The lines of the test and of the key of `count` marked questions "Algebra 1" ... (each
+// Multiple Answer, responses A to E, A and C correct, explained "Because."), as the print
+// utility writes them: headings first, every line ended by CR LF.
+QByteArrayList headingLines(const TestHeadings& h)
 {
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    const std::vector<Question> exam = ExamRepository(store).questions();
-    key ? write_answer_key(out, exam, h) : write_test(out, exam, h);
-    return out.data();
+    QByteArrayList lines{"", h.title.toUtf8(), ""};
+    lines += h.instructions.toUtf8().split('\r');
+    for (QByteArray& line : lines)
+        line.replace('\n', "");
+    return lines + QByteArrayList{"", "", ""};
+}
+QByteArrayList questionLines(int n, bool key)
+{
+    QByteArrayList lines{" " + QByteArray::number(n) + ". (Multiple Answer's Permitted) Algebra " +
+                             QByteArray::number(n),
+                         "",
+                         "(A): Response A",
+                         "(B): Response B",
+                         "(C): Response C",
+                         "(D): Response D",
+                         "(E): Response E",
+                         ""};
+    if (key)
+        lines += {"Correct Answer: A, C", "Explanation: Because.", ""};
+    return lines + QByteArrayList{""};
+}
+QByteArrayList testLines(const TestHeadings& h, int count)
+{
+    QByteArrayList lines = headingLines(h);
+    for (int n = 1; n <= count; ++n)
+        lines += questionLines(n, false);
+    return lines + QByteArrayList{""};
+}
+QByteArrayList keyLines(const TestHeadings& h, int count)
+{
+    // The headings start with an empty line of their own.
+    QByteArrayList lines =
+        QByteArrayList{"*****THIS IS AN ANSWER KEY!!!*******", ""} + headingLines(h);
+    for (int n = 1; n <= count; ++n)
+        lines += questionLines(n, true);
+    return lines + QByteArrayList{""};
 }
 
 bool busyPointer()
@@ -116,8 +149,8 @@ private slots:
         const QString test = test_file(f.t.folder.path());
         const QString key = key_file(f.t.folder.path());
         const TestHeadings h{"Unit 3 quiz", "Answer all.\r\nNo notes."};
-        QCOMPARE(contentsOf(test), expectedText(*f.store, false, h));
-        QCOMPARE(contentsOf(key), expectedText(*f.store, true, h));
+        QCOMPARE(contentsOf(test), testLines(h, 3).join("\r\n"));
+        QCOMPARE(contentsOf(key), keyLines(h, 3).join("\r\n"));
         QVERIFY(contentsOf(test).startsWith("\r\nUnit 3 quiz\r\n\r\nAnswer all.\r\nNo notes.\r\n"
                                             "\r\n\r\n\r\n"
                                             " 1. (Multiple Answer's Permitted) Algebra 1\r\n"));
@@ -242,8 +275,8 @@ private slots:
         QCOMPARE(box.icon, MessageIcon::Critical);
         QCOMPARE(box.buttons, MessageButtons::Ok);
         const TestHeadings h{"Title", "Instructions"};
-        QCOMPARE(contentsOf(test_file(f.t.folder.path())), expectedText(*f.store, false, h));
-        QCOMPARE(contentsOf(key_file(f.t.folder.path())), expectedText(*f.store, true, h));
+        QCOMPARE(contentsOf(test_file(f.t.folder.path())), testLines(h, 2).join("\r\n"));
+        QCOMPARE(contentsOf(key_file(f.t.folder.path())), keyLines(h, 2).join("\r\n"));
         QVERIFY(f.t.printer.printed.isEmpty());
         QVERIFY(f.w->isVisible());
         QCOMPARE(f.find<SpellText>("txtTitle")->text(), QString("Title"));
