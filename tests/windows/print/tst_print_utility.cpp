@@ -283,18 +283,41 @@ private slots:
         QVERIFY(!busyPointer());
     }
 
-    void printerRefusesTheJob()
+    // A printer that refuses a job: the box names the file it did not take, what it took stays
+    // printed, both files stay written and the window stays with what was typed.
+    void printerRefusesAJob_data()
     {
+        QTest::addColumn<int>("takes");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("refuses the test") << 0 << "test.txt";
+        QTest::newRow("takes the test, refuses the key") << 1 << "key.txt";
+    }
+    void printerRefusesAJob()
+    {
+        QFETCH(int, takes);
+        QFETCH(QString, refused);
         PrintUtilityFixture f;
-        f.t.printer.refuses = true;
+        f.t.printer.takes = takes;
         addMarkedQuestions(*f.store, "Algebra", {"Algebra 1"});
         f.open();
         f.printMarked("Title", {"Instructions"});
         QCOMPARE(f.t.prompt.shown.size(), 1);
-        QVERIFY2(f.t.prompt.shown[0].text.startsWith("482 Printer error"),
-                 qPrintable(f.t.prompt.shown[0].text));
+        const QString box = f.t.prompt.shown[0].text;
+        QVERIFY2(box.startsWith("482 Printer error: the default printer did not take "),
+                 qPrintable(box));
+        QVERIFY2(box.endsWith(QDir::toNativeSeparators(f.t.folder.filePath(refused))),
+                 qPrintable(box));
         QCOMPARE(f.t.prompt.shown[0].caption, kCritical);
+        QCOMPARE(f.t.printer.printed.size(), takes);
+        if (takes == 1)
+            QCOMPARE(f.t.printer.printed[0].contents,
+                     testLines({"Title", "Instructions"}, 1).join("\r\n"));
+        QCOMPARE(contentsOf(test_file(f.t.folder.path())),
+                 testLines({"Title", "Instructions"}, 1).join("\r\n"));
+        QCOMPARE(contentsOf(key_file(f.t.folder.path())),
+                 keyLines({"Title", "Instructions"}, 1).join("\r\n"));
         QVERIFY(f.w->isVisible());
+        QCOMPARE(f.box("txtTitle")->text(), QString("Title"));
         QVERIFY(!busyPointer());
     }
 
