@@ -205,34 +205,34 @@ test('the keyboard alone answers, checks and tries again, with the focus always 
     const style = getComputedStyle(document.activeElement);
     return style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2;
   });
-  await page.keyboard.click('Tab');
+  await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'q1a');
   assert.ok(await focusShown());
-  await page.keyboard.click('Space'); // True
-  await page.keyboard.click('Tab');
-  await page.keyboard.click('ArrowDown'); // B of question 2
-  await page.keyboard.click('Tab');
+  await page.keyboard.press('Space'); // True
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('ArrowDown'); // B of question 2
+  await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'q3a');
-  await page.keyboard.click('Space');
-  await page.keyboard.click('Tab');
-  await page.keyboard.click('Tab');
-  await page.keyboard.click('Space'); // C of question 3
-  await page.keyboard.click('Tab');
-  await page.keyboard.click('Tab');
-  await page.keyboard.click('ArrowDown'); // B of question 4
-  await page.keyboard.click('Tab');
-  await page.keyboard.click('ArrowDown');
-  await page.keyboard.click('ArrowDown'); // C of question 5
-  await page.keyboard.click('Tab');
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Space'); // C of question 3
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('ArrowDown'); // B of question 4
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown'); // C of question 5
+  await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Check answers');
   assert.ok(await focusShown());
-  await page.keyboard.click('Enter');
+  await page.keyboard.press('Enter');
   assert.equal(await page.textContent('#result .score'), '5 of 5, 100 %');
   assert.ok(await focusShown());
-  await page.keyboard.click('Tab');
-  await page.keyboard.click('Tab');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
-  await page.keyboard.click('Enter');
+  await page.keyboard.press('Enter');
   assert.equal(await page.locator('input:checked').count(), 0);
   assert.equal(await page.isVisible('#result'), false);
   await page.close();
