@@ -3,6 +3,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
-mapfile -t files < <(find src tests bench tools -path '*/node_modules' -prune -o \
+mapfile -t files < <(find src tests bench tools fuzz -path '*/node_modules' -prune -o \
   \( -name '*.cpp' -o -name '*.h' \) -type f -print | sort)
 clang-format --dry-run --Werror "${files[@]}"

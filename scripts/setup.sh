@@ -15,6 +15,8 @@ packages=(
   # tests: headless windows, reading printed output, a real CUPS server with a capture queue,
   # xmllint to check QTI packages against their schemas
   xvfb xauth poppler-utils cups cups-daemon cups-client cups-bsd libxml2-utils
+  # fuzzing: clang with libFuzzer and its sanitizers
+  clang libclang-rt-14-dev
   # browser tests and the VBScript interpreter
   chromium nodejs npm wine wine64
   # the PHP server exam: the bcrypt hash of its password (libxcrypt), and PHP with SQLite

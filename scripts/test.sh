@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the formatting, builds Examora with warnings as errors and runs
 # every test headless; then builds the C++ tests once more under the address and
-# undefined-behaviour sanitizers and runs them again. Arguments go to both ctest runs.
+# undefined-behaviour sanitizers and runs them again; last it builds the fuzz targets with clang
+# and runs each for a minute, two at a time. Arguments go to the two ctest runs of the tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
@@ -17,3 +18,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The browser test runs node, not our code; everything else is ours.
 (cd "$here/build-sanitize" && ctest --output-on-failure -j "${EXAMORA_JOBS:-$(nproc)}" -LE browser "$@")
+
+# The fuzz targets: a build of their own with clang, under the same sanitizers.
+fuzz_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DEXAMORA_FUZZ=ON
+  -DEXAMORA_FUZZ_SECONDS="${EXAMORA_FUZZ_SECONDS:-60}")
+cmake -S "$here" -B "$here/build-fuzz" "${fuzz_options[@]}" >/dev/null
+cmake --build "$here/build-fuzz" -j "${EXAMORA_JOBS:-$(nproc)}" --target fuzz_targets
+(cd "$here/build-fuzz" && ctest --output-on-failure -j 2 -L fuzz)

@@ -60,7 +60,7 @@ void RecordingAddressOpener::openAddress(const QUrl& address)
 
 bool RecordingPrinter::printFile(const QString& path, const PrintSettings& settings)
 {
-    if (!hasDefault || refuses)
+    if (!hasDefault || refuses || (takes >= 0 && printed.size() >= takes))
         return false;
     QFile f(path);
     QByteArray contents;

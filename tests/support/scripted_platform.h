@@ -91,7 +91,8 @@ struct PrintedFile {
 };
 
 // Takes every job, as a default printer would; `hasDefault` false stands for a system without
-// one, `refuses` for a printer that does not take the jobs.
+// one, `refuses` for a printer that does not take the jobs, `takes` for one that takes that many
+// and refuses the rest.
 class RecordingPrinter : public TextPrinter
 {
 public:
@@ -100,6 +101,7 @@ public:
     QList<PrintedFile> printed;
     bool hasDefault = true;
     bool refuses = false;
+    int takes = -1;
 };
 
 class MemorySettings : public Settings

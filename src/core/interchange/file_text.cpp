@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
 
 namespace examora
 {
@@ -63,9 +64,13 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
     if (!info.absoluteDir().exists())
         throw Error(ErrorNumber::PathNotFound, QStringLiteral("Path not found: '%1'").arg(path));
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        if (file.error() == QFileDevice::PermissionsError ||
-            !QFileInfo(info.absolutePath()).isWritable())
+        // The system's own reason, for a folder that refuses even the administrator (a
+        // read-only file system) as for one the user may not write.
+        const int cause = errno;
+        if (file.error() == QFileDevice::PermissionsError || cause == EACCES || cause == EPERM ||
+            cause == EROFS || !QFileInfo(info.absolutePath()).isWritable())
             throw Error(ErrorNumber::PermissionDenied,
                         QStringLiteral("Permission denied: '%1'").arg(path));
         throw Error(

@@ -536,14 +536,11 @@ private:
     qsizetype p_ = 0;
 };
 
-// Questions per piece read on its own.
-constexpr size_t kQuestionsPerPiece = 64;
-
 // A long plain quiz, read in runs of questions.
 class MoodleFile : public PiecedFile
 {
 public:
-    MoodleFile(const QByteArray& bytes, const QuizLayout& layout)
+    MoodleFile(const QByteArray& bytes, const QuizLayout& layout, size_t perPiece)
         : bytes_(bytes), quizTag_(layout.quizTag)
     {
         // Each piece opens with the file's own <quiz> start tag, so that the namespaces it
@@ -554,8 +551,8 @@ public:
         qint64 lines = 0;
         qsizetype counted = 0;
         const QByteArrayView all(bytes_);
-        for (size_t i = 0; i < spans.size(); i += kQuestionsPerPiece) {
-            const size_t last = std::min(spans.size(), i + kQuestionsPerPiece) - 1;
+        for (size_t i = 0; i < spans.size(); i += perPiece) {
+            const size_t last = std::min(spans.size(), i + perPiece) - 1;
             const qsizetype begin = spans[i].first;
             lines += all.sliced(counted, begin - counted).count('\n');
             counted = begin;
@@ -612,6 +609,29 @@ private:
     size_t questions_ = 0;
 };
 
+// Whether the file around its questions (the declaration, the quiz's tags, what stands between
+// the questions) reads as the whole file's reading takes it: the scan steps over those parts
+// without checking all that an XML reader checks.
+bool outsideReads(const QByteArray& bytes,
+                  const std::vector<std::pair<qsizetype, qsizetype>>& spans)
+{
+    QByteArray outside;
+    qsizetype at = 0;
+    for (const auto& [begin, end] : spans) {
+        outside += QByteArrayView(bytes).sliced(at, begin - at);
+        at = end;
+    }
+    outside += QByteArrayView(bytes).sliced(at);
+    try {
+        std::vector<QuizItem> items;
+        std::vector<ReportLine> others;
+        readWhole(outside, items, others);
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString lastPathPart(const QString& path)
@@ -633,11 +653,13 @@ QString lastPathPart(const QString& path)
     return part.trimmed();
 }
 
-std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes)
+std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes, size_t questionsPerPiece)
 {
+    // Reading in pieces pays only when there are several; the scan costs little beside it.
+    const size_t perPiece = std::max<size_t>(1, questionsPerPiece);
     const auto layout = QuestionSpans(bytes).find();
-    if (layout && layout->spans.size() >= 2 * kQuestionsPerPiece)
-        return std::make_unique<MoodleFile>(bytes, *layout);
+    if (layout && layout->spans.size() / 2 >= perPiece && outsideReads(bytes, layout->spans))
+        return std::make_unique<MoodleFile>(bytes, *layout, perPiece);
     FilePiece whole;
     readWhole(bytes, whole.items, whole.others);
     return std::make_unique<WholeFile>(std::move(whole));

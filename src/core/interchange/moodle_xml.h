@@ -78,9 +78,15 @@ inline constexpr MoodleElement kMoodleElements[] = {
     {"shownumcorrect", MoodlePart::Setting},
 };
 
+// Questions per piece of a long plain quiz, read each on its own.
+inline constexpr size_t kMoodleQuestionsPerPiece = 64;
+
 // The questions of a Moodle XML file. Throws 321 naming the line and element at fault when the
-// file is not well-formed XML or not a quiz of questions.
-std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes);
+// file is not well-formed XML or not a quiz of questions. A plain quiz of at least two pieces'
+// questions (`questionsPerPiece` each) is cut into pieces by a scan of its bytes; any other is
+// read whole. Either way the questions, the report and the fault named are the same.
+std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes,
+                                          size_t questionsPerPiece = kMoodleQuestionsPerPiece);
 
 // The categories' questions as a Moodle XML quiz: one category question before each category's
 // questions ("$course$/top/<name>"), texts in the html format.

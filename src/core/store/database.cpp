@@ -82,7 +82,7 @@ std::shared_ptr<Connection> Database::connect(const QString& path, int flags)
     if (rc != SQLITE_OK)
         throw c->lastError(rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Registered for UTF-8, the data file's own encoding, so it takes the built-in's place.
     sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, compareIgnoringCase);
     c->prepare("PRAGMA foreign_keys = ON").run();
@@ -150,6 +150,12 @@ void Database::close()
 {
     if (connection_)
         connection_->close();
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    connection_->ensureOpen();
+    sqlite3_busy_timeout(connection_->handle(), milliseconds);
 }
 
 bool Database::isOpen() const

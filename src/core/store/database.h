@@ -32,6 +32,11 @@ public:
 
     void close();
     bool isOpen() const;
+
+    // How long a statement waits for another program's lock on the file before it fails with
+    // 3260; kBusyTimeoutMs unless set (tests that hold the file set a short one).
+    static constexpr int kBusyTimeoutMs = 2000;
+    void setBusyTimeout(int milliseconds);
     const QString& path() const { return path_; }
 
     // Runs a statement that returns no rows; values are bound to its ? parameters in order.

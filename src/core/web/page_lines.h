@@ -76,7 +76,9 @@ private:
     std::unique_ptr<char[]> buffer_;
     char* end_;   // the end of what the buffer holds
     char* limit_; // the end of the buffer
-    QStringEncoder utf8_{QStringEncoder::Utf8};
+    // Each piece is encoded whole: nothing of one piece waits for the next (a lone surrogate
+    // at a piece's end is replaced at once), since ASCII pieces are copied past the encoder.
+    QStringEncoder utf8_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     qint64 written_ = 0; // bytes handed to the device
     qint64 queued_ = 0;  // of those, the bytes the disk was asked to start writing
 };

@@ -114,14 +114,4 @@ void ServerPage::finish(const std::optional<Text>& engine)
     page_.finish();
 }
 
-void write_server_page(QIODevice& out, const std::vector<Question>& exam,
-                       const ServerExamOptions& options, const ServerPageContext& context,
-                       const std::optional<Text>& engine)
-{
-    ServerPage page(out, qsizetype(exam.size()), options, context);
-    for (const Question& question : exam)
-        page.add(question);
-    page.finish(engine);
-}
-
 } // namespace examora

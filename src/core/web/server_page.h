@@ -54,10 +54,4 @@ private:
     qsizetype next_ = 0;
 };
 
-// The whole exam at once, as the page above: an engine that is missing throws 3021 after the
-// questions, an engine without a value 94.
-void write_server_page(QIODevice& out, const std::vector<Question>& exam,
-                       const ServerExamOptions& options, const ServerPageContext& context,
-                       const std::optional<Text>& engine);
-
 } // namespace examora

@@ -10,6 +10,7 @@
 #include "widgets/record_browser.h"
 #include "widgets/shared_commands.h"
 #include "widgets/spell_text.h"
+#include "widgets/window_parts.h"
 #include "windows/categories/frmAbout.h"
 #include "windows/categories/interchange_menu.h"
 #include "windows/print/show_print_utility.h"
@@ -54,16 +55,6 @@ const Field kFields[] = {
      "with."},
 };
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QString& tip)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 FrmMain::FrmMain(Platform& platform, QWidget* parent)
@@ -85,14 +76,16 @@ void FrmMain::buildWindow()
 
     Frame1_ = new QGroupBox(central);
     Frame1_->setObjectName("Frame1");
-    cmdQuestions_ = makeButton(Frame1_, "cmdQuestions", tr("Edit Questions"),
-                               tr("Edit questions that are contained within the selected folder."));
+    cmdQuestions_ =
+        commandButton(Frame1_, "cmdQuestions", tr("Edit Questions"),
+                      tr("Edit questions that are contained within the selected folder."));
     cmdPrint_ =
-        makeButton(Frame1_, "cmdPrint", tr("Print Test"), tr("Send a test to the printer."));
-    cmdExamlet_ = makeButton(Frame1_, "cmdExamlet", tr("Create Examlet"),
-                             tr("Use the Examora Wizard to produce a test for the internet."));
-    cmdHelp_ = makeButton(Frame1_, "cmdHelp", tr("View Help File"), tr("View the help files."));
-    cmdExit_ = makeButton(Frame1_, "cmdExit", tr("Exit Program"), tr("Exit the software program."));
+        commandButton(Frame1_, "cmdPrint", tr("Print Test"), tr("Send a test to the printer."));
+    cmdExamlet_ = commandButton(Frame1_, "cmdExamlet", tr("Create Examlet"),
+                                tr("Use the Examora Wizard to produce a test for the internet."));
+    cmdHelp_ = commandButton(Frame1_, "cmdHelp", tr("View Help File"), tr("View the help files."));
+    cmdExit_ =
+        commandButton(Frame1_, "cmdExit", tr("Exit Program"), tr("Exit the software program."));
     auto* tools = new QHBoxLayout(Frame1_);
     for (QPushButton* b : {cmdQuestions_, cmdPrint_, cmdExamlet_, cmdHelp_, cmdExit_}) {
         b->setFlat(true);
@@ -123,10 +116,10 @@ void FrmMain::buildWindow()
     Frame2_->findChild<QLabel*>("Label2")->setStyleSheet("color: #c00000;");
     txtCategory_ = boxes_.front();
 
-    navigation_ = {makeButton(Frame2_, "cmdFirst", "<<", tr("First")),
-                   makeButton(Frame2_, "cmdPrevious", "<", tr("Previous")),
-                   makeButton(Frame2_, "cmdNext", ">", tr("Next")),
-                   makeButton(Frame2_, "cmdLast", ">>", tr("Last"))};
+    navigation_ = {commandButton(Frame2_, "cmdFirst", "<<", tr("First")),
+                   commandButton(Frame2_, "cmdPrevious", "<", tr("Previous")),
+                   commandButton(Frame2_, "cmdNext", ">", tr("Next")),
+                   commandButton(Frame2_, "cmdLast", ">>", tr("Last"))};
     lblEntry_ = new QLabel(Frame2_);
     lblEntry_->setObjectName("lblEntry");
     lblEntry_->setAlignment(Qt::AlignCenter);
@@ -144,14 +137,14 @@ void FrmMain::buildWindow()
     frame2Layout->addLayout(fields);
     frame2Layout->addLayout(navigation);
 
-    cmdAdd_ = makeButton(central, "cmdAdd", tr("&Add"),
-                         tr("Add a new category to the Examora database."));
-    cmdDelete_ = makeButton(central, "cmdDelete", tr("&Delete"),
-                            tr("Delete the selected category from the Examora database."));
-    cmdSave_ = makeButton(central, "cmdSave", tr("&Save"),
-                          tr("Save this category to the Examora database."));
-    cmdCancel_ = makeButton(central, "cmdCancel", tr("&Cancel"),
-                            tr("Cancel without saving this category to the database."));
+    cmdAdd_ = commandButton(central, "cmdAdd", tr("&Add"),
+                            tr("Add a new category to the Examora database."));
+    cmdDelete_ = commandButton(central, "cmdDelete", tr("&Delete"),
+                               tr("Delete the selected category from the Examora database."));
+    cmdSave_ = commandButton(central, "cmdSave", tr("&Save"),
+                             tr("Save this category to the Examora database."));
+    cmdCancel_ = commandButton(central, "cmdCancel", tr("&Cancel"),
+                               tr("Cancel without saving this category to the database."));
     auto* editing = new QVBoxLayout;
     editing->addSpacing(fontMetrics().height());
     for (QPushButton* b : {cmdAdd_, cmdDelete_, cmdSave_, cmdCancel_}) {

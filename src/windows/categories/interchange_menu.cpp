@@ -7,6 +7,7 @@
 #include "core/version.h"
 #include "platform/platform.h"
 #include "widgets/command_guard.h"
+#include "widgets/window_parts.h"
 #include "windows/categories/frmExport.h"
 #include "windows/categories/frmInterchangeReport.h"
 
@@ -49,12 +50,6 @@ private:
     bool started_ = false;
 };
 
-// The busy pointer while a command works.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 void tell(Platform& platform, const QString& text)
 {
     platform.prompt.show(text, kProgramTitle, MessageIcon::Information, MessageButtons::Ok);
@@ -74,7 +69,7 @@ void import_questions_command(QWidget* parent, Platform& platform, Database& sto
         ProgressOf progress(
             platform.progress,
             QStringLiteral("Importing questions from %1...").arg(QFileInfo(path).fileName()));
-        BusyCursor busy;
+        BusyPointer busy;
         ImportOptions options;
         options.duplicates = duplicates;
         report = importQuestions(store, path, options, progress.callback());
@@ -109,7 +104,7 @@ void export_questions_command(QWidget* parent, Platform& platform, Database& sto
     {
         ProgressOf progress(platform.progress,
                             QStringLiteral("Exporting questions to %1...").arg(file.fileTitle));
-        BusyCursor busy;
+        BusyPointer busy;
         report = exportQuestions(store, file.fileName, *format, choice, progress.callback());
     }
     if (report.cancelled)

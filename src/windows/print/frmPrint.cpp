@@ -3,7 +3,6 @@
 #include "core/exam/create_outbin.h"
 #include "core/print/test_files.h"
 #include "platform/platform.h"
-#include "widgets/busy_pointer.h"
 #include "widgets/check_failure.h"
 #include "widgets/shared_commands.h"
 #include "widgets/spell_text.h"
@@ -32,14 +31,6 @@ const PrintSettings kPrintSettings{
 // The panel's checks, in the order the print command applies them.
 constexpr PanelCheck kChecks[] = {PanelCheck::SelectedCategory, PanelCheck::RandomCategory,
                                   PanelCheck::OptionChosen, PanelCheck::Number};
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(twips(b, 1215));
-    return b;
-}
 
 SpellText* makeBox(QWidget* parent, const char* name, int maxLength, bool multiLine)
 {
@@ -87,9 +78,11 @@ void FrmPrint::buildWindow()
     SSTab1_->addTab(panel_, tr("Questions  "));
     SSTab1_->setCurrentIndex(0);
 
-    cmdCreate_ = makeButton(this, "cmdCreate", tr("&Print"));
-    cmdCancel_ = makeButton(this, "cmdCancel", tr("&Cancel"));
-    cmdHelp_ = makeButton(this, "cmdHelp", tr("&Help"));
+    cmdCreate_ = commandButton(this, "cmdCreate", tr("&Print"));
+    cmdCancel_ = commandButton(this, "cmdCancel", tr("&Cancel"));
+    cmdHelp_ = commandButton(this, "cmdHelp", tr("&Help"));
+    for (QPushButton* b : {cmdCreate_, cmdCancel_, cmdHelp_})
+        b->setMinimumWidth(twips(b, 1215));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1_);
     layout->addLayout(buttonRow({cmdCreate_, cmdCancel_, cmdHelp_}));

@@ -29,17 +29,6 @@ namespace examora
 namespace
 {
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QString& tip, int widthTwips)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    b->setFixedWidth(twips(b, widthTwips));
-    return b;
-}
-
 SpellText* makeBox(QWidget* parent, const char* name, const QString& tip, int widthTwips)
 {
     auto* t = new SpellText(parent);
@@ -120,12 +109,12 @@ void FrmQuestion::buildWindow()
     (new QVBoxLayout(Frame5))->addWidget(txtExplanation_);
 
     cmdAdd_ =
-        makeButton(this, "cmdAdd", tr("&Add"), tr("ADD a new question to this category."), 1500);
-    cmdDelete_ = makeButton(this, "cmdDelete", tr("&Delete"),
-                            tr("DELETE the question from the Examora database."), 1500);
-    cmdSave_ = makeButton(this, "cmdSave", tr("&Save"), tr("SAVE the edited question."), 1500);
-    cmdCancel_ = makeButton(this, "cmdCancel", tr("&Cancel"),
-                            tr("CANCEL your edits, and return to the question view."), 1500);
+        commandButton(this, "cmdAdd", tr("&Add"), tr("ADD a new question to this category."), 1500);
+    cmdDelete_ = commandButton(this, "cmdDelete", tr("&Delete"),
+                               tr("DELETE the question from the Examora database."), 1500);
+    cmdSave_ = commandButton(this, "cmdSave", tr("&Save"), tr("SAVE the edited question."), 1500);
+    cmdCancel_ = commandButton(this, "cmdCancel", tr("&Cancel"),
+                               tr("CANCEL your edits, and return to the question view."), 1500);
 
     auto* Frame1 = makeFrame(this, "Frame1", tr("Question Type"), QString());
     // One group: at most one type selected, and clearing all three stays possible (setOption).
@@ -144,16 +133,16 @@ void FrmQuestion::buildWindow()
     chkInclude_->setObjectName("chkInclude");
     (new QVBoxLayout(Include))->addWidget(chkInclude_);
 
-    navigation_.first = makeButton(this, "cmdFirst", "<<", tr("First."), 500);
-    navigation_.previous = makeButton(this, "cmdPrevious", "<", tr("Previous"), 500);
+    navigation_.first = commandButton(this, "cmdFirst", "<<", tr("First."), 500);
+    navigation_.previous = commandButton(this, "cmdPrevious", "<", tr("Previous"), 500);
     lblEntry_ = new QLabel(this);
     lblEntry_->setObjectName("lblEntry");
     lblEntry_->setAlignment(Qt::AlignCenter);
     lblEntry_->setMinimumWidth(twips(this, 3975));
-    navigation_.next = makeButton(this, "cmdNext", ">", tr("Next"), 500);
-    navigation_.last = makeButton(this, "cmdLast", ">>", tr("Last"), 500);
-    cmdOk_ = makeButton(this, "cmdOk", tr("&Ok"),
-                        tr("Close this sreen, and return to the main program."), 1500);
+    navigation_.next = commandButton(this, "cmdNext", ">", tr("Next"), 500);
+    navigation_.last = commandButton(this, "cmdLast", ">>", tr("Last"), 500);
+    cmdOk_ = commandButton(this, "cmdOk", tr("&Ok"),
+                           tr("Close this sreen, and return to the main program."), 1500);
 
     // Left: the question, the ticks beside the answers, the explanation. Right: the commands,
     // the type and the mark. Below: navigation and OK.

@@ -32,15 +32,6 @@ TextBox* makeBox(QWidget* parent, const char* name, int maxLength, int widthTwip
     return box;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = named(new QPushButton(caption, parent), name);
-    // Enter in a box never presses a button of its own accord.
-    b->setAutoDefault(false);
-    b->setFixedWidth(twips(b, 1215));
-    return b;
-}
-
 // Moves a frame's contents in from its left edge.
 void indent(QLayout* layout, int left)
 {
@@ -81,9 +72,9 @@ void FrmExamlet::buildWindow()
     SSTab1_->addTab(emailPage_, tr("Email"));
     SSTab1_->setCurrentIndex(0);
 
-    cmdCreate_ = makeButton(this, "cmdCreate", tr("&Create"));
-    cmdCancel_ = makeButton(this, "cmdCancel", tr("&Cancel"));
-    cmdHelp_ = makeButton(this, "cmdHelp", tr("&Help"));
+    cmdCreate_ = commandButton(this, "cmdCreate", tr("&Create"), {}, 1215);
+    cmdCancel_ = commandButton(this, "cmdCancel", tr("&Cancel"), {}, 1215);
+    cmdHelp_ = commandButton(this, "cmdHelp", tr("&Help"), {}, 1215);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1_);
     layout->addLayout(buttonRow({cmdCreate_, cmdCancel_, cmdHelp_}));

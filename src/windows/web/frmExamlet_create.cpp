@@ -9,6 +9,7 @@
 #include "widgets/server_page_prompt.h"
 #include "widgets/spell_text.h"
 #include "widgets/text_box.h"
+#include "widgets/window_parts.h"
 #include "windows/exam/exam_options_panel.h"
 #include "windows/exam/selection_messages.h"
 #include "windows/web/create_asp.h"
@@ -51,19 +52,6 @@ struct CreateCheck {
     QString message;
     QWidget* page = nullptr;
     QWidget* focus = nullptr;
-};
-
-// The busy pointer over the wizard while the exam is made, normal again on every way out.
-class BusyPointer
-{
-public:
-    explicit BusyPointer(QWidget* window) : window_(window) { window_->setCursor(Qt::WaitCursor); }
-    ~BusyPointer() { window_->unsetCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    QWidget* window_;
 };
 
 } // namespace
@@ -131,6 +119,7 @@ void FrmExamlet::cmdCreate_Click()
 
 void FrmExamlet::create_exam()
 {
+    // Over the wizard only: the Save As box on the way keeps the normal pointer.
     BusyPointer busy(this);
     show_selection_report(platform_.prompt,
                           create_outbin(store_, platform_.random, panel_->choice()));

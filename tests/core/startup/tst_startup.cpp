@@ -107,6 +107,9 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("cause");
         QTest::newRow("missing") << "missing" << 3024 << "Could not find file";
+        // A damaged scratch file beside no data.mdb may be all that is left: it is kept.
+        QTest::newRow("missing beside a damaged data1.mdb")
+            << "damaged scratch" << 3024 << "Could not find file";
         QTest::newRow("damaged") << "damaged" << 3343 << "file is not a database";
         QTest::newRow("foreign") << "foreign" << 3343 << "Unrecognized database format";
         QTest::newRow("missing a column")
@@ -125,11 +128,11 @@ private slots:
         const QString path = storePath(t.folder.path());
         std::unique_ptr<FrmMain> first;
         OtherProgram other(nullptr, &sqlite3_close);
-        if (kind == "damaged") {
+        if (kind == "damaged" || kind == "damaged scratch") {
             QByteArray bytes = "SQLite format 3";
             bytes.append('\0');
             bytes.append(QByteArray(4096 * 3, '\x5a'));
-            writeFile(path, bytes);
+            writeFile(kind == "damaged" ? path : scratchPath(t.folder.path()), bytes);
         } else if (kind == "foreign") {
             sqlite3* db = nullptr;
             sqlite3_open(path.toUtf8(), &db);
@@ -158,6 +161,7 @@ private slots:
                                           QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         }
         const QByteArray before = hashOf(path);
+        const QByteArray scratchBefore = hashOf(scratchPath(t.folder.path()));
         const QStringList filesBefore = QDir(t.folder.path()).entryList(QDir::Files);
 
         FrmMain w(t.platform);
@@ -173,6 +177,7 @@ private slots:
         QVERIFY(w.isVisible());
         // Left as it was, and nothing in the window can reach the missing store.
         QCOMPARE(hashOf(path), before);
+        QCOMPARE(hashOf(scratchPath(t.folder.path())), scratchBefore);
         QCOMPARE(QDir(t.folder.path()).entryList(QDir::Files), filesBefore);
         QVERIFY(w.store() == nullptr);
         QCOMPARE(entry(w), QString("No Records Found!"));

@@ -6,6 +6,7 @@
 #include "core/web/modern_practice_page.h"
 #include "core/web/practice_page.h"
 #include "exam_fixtures.h"
+#include "file_size_limit.h"
 #include "scripted_platform.h"
 #include "widgets/shared_commands.h"
 #include "windows/web/create_java.h"
@@ -30,33 +31,10 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// While it lives, no file of the process may grow past `bytes`: a write beyond fails (EFBIG)
-// instead of raising SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*signal_)(int) = nullptr;
-};
-
 } // namespace
+
+const QString kTitle = QStringLiteral("  Sample Quiz ");
+const QString kInstructions = QStringLiteral("Choose the best answer. Ω = café.");
 
 class CreateJavaTest : public QObject
 {
@@ -73,12 +51,13 @@ class CreateJavaTest : public QObject
         return QDir(pages_).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
     }
 
+    // The page of sampleQuiz() under kTitle and kInstructions, as written out by hand.
     QByteArray expectedPage()
     {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        write_practice_page(buffer, ExamRepository(*db_).questions(), "Quiz", "Answer them.");
-        return buffer.data();
+        QFile golden(QStringLiteral(EXAMORA_GOLDEN_DIR "/sample_quiz.htm"));
+        if (!golden.open(QIODevice::ReadOnly))
+            qFatal("no golden page");
+        return golden.readAll();
     }
 
 private slots:
@@ -99,7 +78,7 @@ private slots:
     void cancelWritesNothing()
     {
         fillOutBin(*db_, sampleQuiz());
-        create_java(t_->platform, *db_, "Quiz", "Answer them.");
+        create_java(t_->platform, *db_, kTitle, kInstructions);
         QCOMPARE(t_->saveAs.filters,
                  QStringList{"HTML Files (*.htm)|*.htm|HTML Files for phones and screen readers "
                              "(*.htm)|*.htm"});
@@ -128,7 +107,7 @@ private slots:
         const QString path = pagePath(name);
         t_->saveAs.choose(path);
         t_->prompt.answer(answer);
-        create_java(t_->platform, *db_, "Quiz", "Answer them.");
+        create_java(t_->platform, *db_, kTitle, kInstructions);
 
         QCOMPARE(fileBytes(path), expectedPage());
         QCOMPARE(t_->prompt.shown.size(), 1);
@@ -216,7 +195,7 @@ private slots:
             old.write(QByteArray(20000, 'x'));
         }
         t_->saveAs.choose(path);
-        create_java(t_->platform, *db_, "Quiz", "Answer them.");
+        create_java(t_->platform, *db_, kTitle, kInstructions);
         QCOMPARE(fileBytes(path), expectedPage());
         QVERIFY(!QFile::exists(path + ".htm"));
         QCOMPARE(t_->prompt.shown.size(), 1);
@@ -228,7 +207,7 @@ private slots:
         const QString path = pagePath("quiz.htm");
         t_->saveAs.choose(path);
         t_->prompt.answer(MessageAnswer::Yes);
-        create_java(t_->platform, *db_, "Quiz", "Answer them.");
+        create_java(t_->platform, *db_, kTitle, kInstructions);
         QCOMPARE(t_->prompt.shown.size(), 1);
         const ShownMessage& box = t_->prompt.shown[0];
         QCOMPARE(box.text,
@@ -261,7 +240,7 @@ private slots:
         fillOutBin(*db_, sampleQuiz());
         t_->saveAs.choose(path.startsWith('/') ? path : pagePath(path));
         t_->prompt.answer(MessageAnswer::Yes);
-        create_java(t_->platform, *db_, "Quiz", "Answer them.");
+        create_java(t_->platform, *db_, kTitle, kInstructions);
         QCOMPARE(t_->prompt.shown.size(), 1);
         QCOMPARE(t_->prompt.shown[0].text, report);
         QCOMPARE(t_->prompt.shown[0].caption, kCriticalCaption);
@@ -281,11 +260,17 @@ private slots:
             "SELECT 'Question ' || i, 'A', 'MC' FROM n");
         const QString path = pagePath("quiz.htm");
         t_->saveAs.choose(path);
-        create_java(t_->platform, *db_, "Quiz", "Answer them.");
+        create_java(t_->platform, *db_, kTitle, kInstructions);
         QCOMPARE(t_->prompt.shown.size(), 1);
         QVERIFY(t_->prompt.shown[0].text.startsWith("The file quiz.htm has been created."));
         const QByteArray page = fileBytes(path);
-        QCOMPARE(page, expectedPage());
+        QVERIFY(
+            page.startsWith("\xEF\xBB\xBF<HTML>\r\n<META NAME = \"GENERATOR\"CONTENT = \"EXAMORA "
+                            "4.0\">\r\n<title>  Sample Quiz </title>\r\n"));
+        // Each question once in each of the page's passes.
+        QCOMPARE(page.count("\r\n<p> Question # "), 40000);
+        QCOMPARE(page.count("\r\n<a name=\"m"), 40000);
+        QCOMPARE(page.count("\r\nanswer"), 40000);
         QVERIFY(page.contains("\r\nanswer40000=\"A\"\r\naa40000=\"N\"\r\n"));
         QVERIFY(page.contains("\r\n<p> Question # 40000 (Multiple Choice) Question 40000\r\n"));
         QVERIFY(page.endsWith("<a name=\"m40000\"><p>\r\nQuestion # 40000  (Multiple Choice) "
@@ -317,7 +302,7 @@ private slots:
         t_->prompt.answer(MessageAnswer::Yes);
         {
             const FileSizeLimit limit(256 * 1024);
-            create_java(t_->platform, *db_, "Quiz", "Answer them.");
+            create_java(t_->platform, *db_, kTitle, kInstructions);
         }
         QCOMPARE(t_->prompt.shown.size(), 1);
         QCOMPARE(t_->prompt.shown[0].text,

@@ -4,17 +4,13 @@
 
 #include "bank.h"
 #include "scripted_platform.h"
-#include "widgets/spell_text.h"
+#include "window_driver.h"
 #include "windows/categories/frmMain.h"
-
-#include <QLabel>
-#include <QPushButton>
-#include <QTest>
 
 namespace examora::test
 {
 
-struct MainWindowFixture {
+struct MainWindowFixture : WindowDriver {
     TestPlatform t;
     std::unique_ptr<FrmMain> w;
 
@@ -28,34 +24,10 @@ struct MainWindowFixture {
         db.reset();
         w = std::make_unique<FrmMain>(t.platform);
         w->Form_Load();
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the main window did not become active");
+        showActive(w.get());
     }
 
-    template <typename T = QWidget> T* find(const char* name) const
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-    void click(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
-    SpellText* box(const char* name) { return find<SpellText>(name); }
-    // Replaces a box's text as a person would: select all, then type.
-    void type(const char* name, const QString& text)
-    {
-        SpellText* b = box(name);
-        b->setFocus();
-        QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(b, Qt::Key_Delete);
-        QTest::keyClicks(b, text);
-    }
-    QString text(const char* name) { return box(name)->text(); }
-    QString entry() { return find<QLabel>("lblEntry")->text(); }
-    bool enabled(const char* name) { return find(name)->isEnabled(); }
-    bool visible(const char* name) { return find(name)->isVisible(); }
+    QString entry() { return text("lblEntry"); }
     Database& store() { return *w->store(); }
     QStringList stored(const QString& column)
     {

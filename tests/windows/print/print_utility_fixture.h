@@ -4,16 +4,8 @@
 
 #include "bank.h"
 #include "scripted_platform.h"
-#include "widgets/spell_text.h"
+#include "window_driver.h"
 #include "windows/print/frmPrint.h"
-
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTest>
 
 namespace examora::test
 {
@@ -34,7 +26,7 @@ inline void addMarkedQuestions(Database& db, const QString& category, const QStr
     tx.commit();
 }
 
-struct PrintUtilityFixture {
+struct PrintUtilityFixture : WindowDriver {
     TestPlatform t;
     Platform platform;
     std::unique_ptr<Database> store;
@@ -62,72 +54,18 @@ struct PrintUtilityFixture {
     void open()
     {
         w = std::make_unique<FrmPrint>(platform, *store);
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the print utility did not become active");
+        showActive(w.get());
     }
 
-    template <typename T = QWidget> T* find(const char* name) const
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-    QTabWidget* tabs() const { return find<QTabWidget>("SSTab1"); }
-    // Brings a page to the front with a click on its tab.
-    void showPage(int index) const
-    {
-        QTabBar* bar = tabs()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    }
-    void click(const char* button) const
-    {
-        QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
-    }
-    // Types into an empty box; Enter starts a new line where the box takes several.
-    void type(const char* box, const QStringList& lines) const
-    {
-        SpellText* b = find<SpellText>(box);
-        b->setFocus();
-        for (int i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                QTest::keyClick(b, Qt::Key_Return);
-            QTest::keyClicks(b, lines[i]);
-        }
-    }
-    // Clicks an option button on its round mark.
-    void choose(const char* option) const
-    {
-        auto* button = find<QRadioButton>(option);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-    }
-    // Opens a list, moves to the entry with the arrow keys and takes it with Enter.
-    void pick(const char* listName, const QString& entry) const
-    {
-        auto* list = find<QComboBox>(listName);
-        const int row = list->findText(entry, Qt::MatchFixedString);
-        QVERIFY2(row >= 0, qPrintable(entry));
-        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
-        QAbstractItemView* view = list->view();
-        QTRY_VERIFY(view->isVisible());
-        QTest::keyClick(view, Qt::Key_Home);
-        for (int i = 0; i < row && view->currentIndex().row() < row; ++i)
-            QTest::keyClick(view, Qt::Key_Down);
-        QTest::keyClick(view, Qt::Key_Return);
-        QTRY_VERIFY(!view->isVisible());
-        QCOMPARE(list->currentIndex(), row);
-    }
     // The whole path to a printed exam of marked questions: headings, the Questions page, the
     // Selected option and a category, then Print.
     void printMarked(const QString& title, const QStringList& instructions,
                      const QString& category = QStringLiteral("All Available Categories"))
     {
-        type("txtTitle", {title});
+        type("txtTitle", title);
         type("txtInstructions", instructions);
         showPage(1);
-        choose("optSelect");
+        click("optSelect");
         pick("cboSelectCategory", category);
         click("cmdCreate");
     }

@@ -38,14 +38,47 @@ void put(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// The two texts of the exam OUT_BIN now holds.
-QByteArray expectedText(Database& store, bool key, const TestHeadings& h)
+// The lines of the test and of the key of `count` marked questions "Algebra 1" ... (each
+// Multiple Answer, responses A to E, A and C correct, explained "Because."), as the print
+// utility writes them: headings first, every line ended by CR LF.
+QByteArrayList headingLines(const TestHeadings& h)
 {
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    const std::vector<Question> exam = ExamRepository(store).questions();
-    key ? write_answer_key(out, exam, h) : write_test(out, exam, h);
-    return out.data();
+    QByteArrayList lines{"", h.title.toUtf8(), ""};
+    lines += h.instructions.toUtf8().split('\r');
+    for (QByteArray& line : lines)
+        line.replace('\n', "");
+    return lines + QByteArrayList{"", "", ""};
+}
+QByteArrayList questionLines(int n, bool key)
+{
+    QByteArrayList lines{" " + QByteArray::number(n) + ". (Multiple Answer's Permitted) Algebra " +
+                             QByteArray::number(n),
+                         "",
+                         "(A): Response A",
+                         "(B): Response B",
+                         "(C): Response C",
+                         "(D): Response D",
+                         "(E): Response E",
+                         ""};
+    if (key)
+        lines += {"Correct Answer: A, C", "Explanation: Because.", ""};
+    return lines + QByteArrayList{""};
+}
+QByteArrayList testLines(const TestHeadings& h, int count)
+{
+    QByteArrayList lines = headingLines(h);
+    for (int n = 1; n <= count; ++n)
+        lines += questionLines(n, false);
+    return lines + QByteArrayList{""};
+}
+QByteArrayList keyLines(const TestHeadings& h, int count)
+{
+    // The headings start with an empty line of their own.
+    QByteArrayList lines =
+        QByteArrayList{"*****THIS IS AN ANSWER KEY!!!*******", ""} + headingLines(h);
+    for (int n = 1; n <= count; ++n)
+        lines += questionLines(n, true);
+    return lines + QByteArrayList{""};
 }
 
 bool busyPointer()
@@ -116,8 +149,8 @@ private slots:
         const QString test = test_file(f.t.folder.path());
         const QString key = key_file(f.t.folder.path());
         const TestHeadings h{"Unit 3 quiz", "Answer all.\r\nNo notes."};
-        QCOMPARE(contentsOf(test), expectedText(*f.store, false, h));
-        QCOMPARE(contentsOf(key), expectedText(*f.store, true, h));
+        QCOMPARE(contentsOf(test), testLines(h, 3).join("\r\n"));
+        QCOMPARE(contentsOf(key), keyLines(h, 3).join("\r\n"));
         QVERIFY(contentsOf(test).startsWith("\r\nUnit 3 quiz\r\n\r\nAnswer all.\r\nNo notes.\r\n"
                                             "\r\n\r\n\r\n"
                                             " 1. (Multiple Answer's Permitted) Algebra 1\r\n"));
@@ -150,7 +183,7 @@ private slots:
         f.t.random.values = {0.0, 0.99};
         f.open();
         f.showPage(1);
-        f.choose("optRandom");
+        f.click("optRandom");
         f.pick("cboRandom", "Algebra");
         QCOMPARE(f.find<QLabel>("lblNumber")->text(), QString("2 Questions"));
         f.click("cmdCreate");
@@ -196,7 +229,7 @@ private slots:
         f.open();
         if (!option.isEmpty()) {
             f.showPage(1);
-            f.choose(qPrintable(option));
+            f.click(qPrintable(option));
         }
         if (nothingLeft) {
             f.pick("cboRandom", "Algebra");
@@ -204,7 +237,7 @@ private slots:
             f.pick("cboRandom", "Algebra");
         }
         f.showPage(0);
-        f.type("txtTitle", {"Kept"});
+        f.type("txtTitle", "Kept");
         f.click("cmdCreate");
 
         QCOMPARE(f.t.prompt.shown.size(), 1);
@@ -242,26 +275,49 @@ private slots:
         QCOMPARE(box.icon, MessageIcon::Critical);
         QCOMPARE(box.buttons, MessageButtons::Ok);
         const TestHeadings h{"Title", "Instructions"};
-        QCOMPARE(contentsOf(test_file(f.t.folder.path())), expectedText(*f.store, false, h));
-        QCOMPARE(contentsOf(key_file(f.t.folder.path())), expectedText(*f.store, true, h));
+        QCOMPARE(contentsOf(test_file(f.t.folder.path())), testLines(h, 2).join("\r\n"));
+        QCOMPARE(contentsOf(key_file(f.t.folder.path())), keyLines(h, 2).join("\r\n"));
         QVERIFY(f.t.printer.printed.isEmpty());
         QVERIFY(f.w->isVisible());
         QCOMPARE(f.find<SpellText>("txtTitle")->text(), QString("Title"));
         QVERIFY(!busyPointer());
     }
 
-    void printerRefusesTheJob()
+    // A printer that refuses a job: the box names the file it did not take, what it took stays
+    // printed, both files stay written and the window stays with what was typed.
+    void printerRefusesAJob_data()
     {
+        QTest::addColumn<int>("takes");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("refuses the test") << 0 << "test.txt";
+        QTest::newRow("takes the test, refuses the key") << 1 << "key.txt";
+    }
+    void printerRefusesAJob()
+    {
+        QFETCH(int, takes);
+        QFETCH(QString, refused);
         PrintUtilityFixture f;
-        f.t.printer.refuses = true;
+        f.t.printer.takes = takes;
         addMarkedQuestions(*f.store, "Algebra", {"Algebra 1"});
         f.open();
         f.printMarked("Title", {"Instructions"});
         QCOMPARE(f.t.prompt.shown.size(), 1);
-        QVERIFY2(f.t.prompt.shown[0].text.startsWith("482 Printer error"),
-                 qPrintable(f.t.prompt.shown[0].text));
+        const QString box = f.t.prompt.shown[0].text;
+        QVERIFY2(box.startsWith("482 Printer error: the default printer did not take "),
+                 qPrintable(box));
+        QVERIFY2(box.endsWith(QDir::toNativeSeparators(f.t.folder.filePath(refused))),
+                 qPrintable(box));
         QCOMPARE(f.t.prompt.shown[0].caption, kCritical);
+        QCOMPARE(f.t.printer.printed.size(), takes);
+        if (takes == 1)
+            QCOMPARE(f.t.printer.printed[0].contents,
+                     testLines({"Title", "Instructions"}, 1).join("\r\n"));
+        QCOMPARE(contentsOf(test_file(f.t.folder.path())),
+                 testLines({"Title", "Instructions"}, 1).join("\r\n"));
+        QCOMPARE(contentsOf(key_file(f.t.folder.path())),
+                 keyLines({"Title", "Instructions"}, 1).join("\r\n"));
         QVERIFY(f.w->isVisible());
+        QCOMPARE(f.box("txtTitle")->text(), QString("Title"));
         QVERIFY(!busyPointer());
     }
 
@@ -320,9 +376,9 @@ private slots:
         addMarkedQuestions(*f.store, "Algebra", {"Algebra 1"});
         addQuestion(*f.store, 0, questionRow("an earlier exam"), "OUT_BIN");
         f.open();
-        f.type("txtTitle", {"Title"});
+        f.type("txtTitle", "Title");
         f.showPage(1);
-        f.choose("optSelect");
+        f.click("optSelect");
         f.pick("cboSelectCategory", "Algebra");
         f.click("cmdCancel");
         QVERIFY(!f.w->isVisible());

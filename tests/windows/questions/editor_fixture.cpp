@@ -47,49 +47,10 @@ FrmQuestion& EditorFixture::reopen()
 FrmQuestion& EditorFixture::load()
 {
     editor = std::make_unique<FrmQuestion>(tp.platform, *db);
+    window = editor.get();
     editor->Form_Load();
-    editor->show();
-    editor->activateWindow();
-    if (!QTest::qWaitForWindowActive(editor.get()))
-        qWarning("the editor did not become the active window");
+    showActive(editor.get());
     return *editor;
-}
-
-void EditorFixture::click(const char* name) const
-{
-    QTest::mouseClick(button(name), Qt::LeftButton);
-}
-
-void EditorFixture::tick(const char* name) const
-{
-    QCheckBox* c = check(name);
-    // On the box itself: the clickable part of a check box is its indicator and caption.
-    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
-}
-
-void EditorFixture::choose(const char* name) const
-{
-    QRadioButton* o = option(name);
-    QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2));
-}
-
-void EditorFixture::type(const char* name, const QString& keys) const
-{
-    SpellText* b = box(name);
-    b->setFocus();
-    b->selectAll();
-    QTest::keyClick(b, Qt::Key_Delete);
-    const QStringList lines = keys.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            QTest::keyClick(b, Qt::Key_Return);
-        QTest::keyClicks(b, lines[i]);
-    }
-}
-
-void EditorFixture::trigger(const char* name) const
-{
-    action(name)->trigger();
 }
 
 QStringList EditorFixture::stored(const QString& column, int category) const

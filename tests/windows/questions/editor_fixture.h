@@ -7,20 +7,15 @@
 #include "rows.h"
 #include "scripted_platform.h"
 
-#include "widgets/spell_text.h"
+#include "window_driver.h"
 #include "windows/questions/frmQuestion.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
 #include <memory>
 
 namespace examora::test
 {
 
-struct EditorFixture {
+struct EditorFixture : WindowDriver {
     EditorFixture();
     ~EditorFixture();
 
@@ -41,27 +36,7 @@ struct EditorFixture {
     // A fresh editor on the settings as they stand, shown and active.
     FrmQuestion& load();
 
-    template <typename T> T* find(const char* name) const
-    {
-        T* w = editor->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
-    SpellText* box(const char* name) const { return find<SpellText>(name); }
-    QPushButton* button(const char* name) const { return find<QPushButton>(name); }
-    QCheckBox* check(const char* name) const { return find<QCheckBox>(name); }
-    QRadioButton* option(const char* name) const { return find<QRadioButton>(name); }
-    QAction* action(const char* name) const { return find<QAction>(name); }
-    QString label() const { return find<QLabel>("lblEntry")->text(); }
-
-    // A person's mouse click on a button, a check box or an option button.
-    void click(const char* name) const;
-    void tick(const char* name) const;
-    void choose(const char* option) const;
-    // Replaces a box's text by typing; "\n" in `keys` is the Enter key.
-    void type(const char* name, const QString& keys) const;
-    void trigger(const char* action) const;
+    QString label() const { return text("lblEntry"); }
 
     // A column of the category's questions in the editor's order, as the store holds them.
     QStringList stored(const QString& column, int category = 0) const;

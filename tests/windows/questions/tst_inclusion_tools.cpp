@@ -88,7 +88,7 @@ void InclusionTools::count_reads_the_store_only()
     EditorFixture f;
     fill(f, 2, 0, 0, 0);
     FrmQuestion& e = f.open();
-    f.tick("chkInclude");
+    f.click("chkInclude");
     f.trigger("mnuCount");
     f.click("cmdNext");
     f.trigger("mnuCount");
@@ -103,9 +103,9 @@ void InclusionTools::count_while_adding_keeps_the_entry()
     fill(f, 2, 1, 1, 1);
     f.open();
     f.click("cmdAdd");
-    f.choose("optMAnswer");
+    f.click("optMAnswer");
     f.type("txtQuestion", "Half typed");
-    f.tick("chkRC");
+    f.click("chkRC");
     QVERIFY(f.action("mnuCount")->isEnabled());
     f.trigger("mnuCount");
 
@@ -143,7 +143,7 @@ void InclusionTools::unselect()
     f.click("cmdNext");
     f.type("txtQuestion", "Unsaved edit");
     if (f.check("chkInclude")->isChecked() != bool(biologySelected))
-        f.tick("chkInclude");
+        f.click("chkInclude");
     f.tp.prompt.answer(yes ? MessageAnswer::Yes : MessageAnswer::No);
     f.trigger("mnuUnselect");
 

@@ -93,6 +93,7 @@ void QuestionBrowser::unusable_counter()
     f.addNumbered(2);
     f.tp.settings.values.insert("Counter", counter);
     f.editor = std::make_unique<FrmQuestion>(f.tp.platform, *f.db);
+    f.window = f.editor.get();
     f.editor->Form_Load();
     f.editor->show();
 
@@ -237,6 +238,7 @@ void QuestionBrowser::each_field_is_shown_once()
     f.addNumbered(3);
     f.tp.settings.write("Counter", QString::number(f.key));
     f.editor = std::make_unique<FrmQuestion>(f.tp.platform, *f.db);
+    f.window = f.editor.get();
     const char* const boxes[] = {"txtQuestion", "txtRA", "txtRB",         "txtRC",
                                  "txtRD",       "txtRE", "txtExplanation"};
     QHash<QString, int> fills;
@@ -290,7 +292,7 @@ void QuestionBrowser::stored_true_false_keeps_its_texts()
     QCOMPARE(f.box("txtRA")->text(), QStringLiteral("Correct"));
     QCOMPARE(f.box("txtRB")->text(), QStringLiteral("Wrong"));
     // Choosing True/False again on a stored question changes no text either.
-    f.choose("optTFalse");
+    f.click("optTFalse");
     QCOMPARE(f.box("txtRA")->text(), QStringLiteral("Correct"));
     f.reopen();
     QCOMPARE(f.stored("RESPONSEA").join('|'), QStringLiteral("True|Correct"));
@@ -307,7 +309,7 @@ void QuestionBrowser::switching_type_changes_layout()
     f.add(questionRow("Other"));
     FrmQuestion& e = f.open();
 
-    f.choose("optTFalse");
+    f.click("optTFalse");
     QCOMPARE(e.type_code(), QStringLiteral("TF"));
     for (const char* name : {"txtRC", "txtRD", "txtRE"}) {
         QCOMPARE(f.box(name)->text(), QString());
@@ -318,7 +320,7 @@ void QuestionBrowser::switching_type_changes_layout()
     QCOMPARE(f.box("txtRA")->text(), QStringLiteral("Response A"));
     QVERIFY(f.box("txtRA")->isEnabled());
 
-    f.choose("optMChoice");
+    f.click("optMChoice");
     QCOMPARE(e.type_code(), QStringLiteral("MC"));
     for (const char* name : {"txtRC", "txtRD", "txtRE"}) {
         QCOMPARE(f.box(name)->text(), QString());

@@ -24,12 +24,12 @@ struct Entry {
 void enter(const EditorFixture& f, const Entry& entry)
 {
     if (entry.type)
-        f.choose(entry.type);
+        f.click(entry.type);
     f.type("txtQuestion", entry.question);
     f.type("txtRA", entry.responseA);
     f.type("txtRB", entry.responseB);
     for (const QString& t : entry.ticks)
-        f.tick(t.toLatin1().constData());
+        f.click(t.toLatin1().constData());
 }
 
 } // namespace
@@ -214,10 +214,10 @@ void QuestionSaving::saved_question()
     entry.type = nullptr;
     entry.ticks = ticks;
     entry.question = "  Which are mammals?  ";
-    f.choose(type.toLatin1().constData());
+    f.click(type.toLatin1().constData());
     enter(f, entry);
     if (!include)
-        f.tick("chkInclude");
+        f.click("chkInclude");
     f.click("cmdSave");
 
     QVERIFY(f.messages().isEmpty());
@@ -269,7 +269,7 @@ void QuestionSaving::true_false_prefill()
         f.click("cmdCancel");
         f.click("cmdAdd");
     }
-    f.choose("optTFalse");
+    f.click("optTFalse");
 
     QCOMPARE(f.box("txtRA")->text(), prefilled ? QStringLiteral("True") : QString());
     QCOMPARE(f.box("txtRB")->text(), prefilled ? QStringLiteral("False") : QString());
@@ -277,7 +277,7 @@ void QuestionSaving::true_false_prefill()
         QVERIFY(!f.box(name)->isEnabled());
     if (prefilled) {
         f.type("txtQuestion", "The sun is a star.");
-        f.tick("chkRA");
+        f.click("chkRA");
         f.click("cmdSave");
         auto rs = query(*f.db, "select * from questions where question = 'The sun is a star.'");
         QCOMPARE(rs->value("RESPONSEA").toString(), QStringLiteral("True"));

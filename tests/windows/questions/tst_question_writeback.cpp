@@ -39,7 +39,7 @@ void QuestionWriteBack::every_way_of_leaving_writes_back()
     f.type("txtQuestion", "  Q1, edited  ");
     f.type("txtRE", "Five");
     f.type("txtExplanation", "Why");
-    f.tick("chkInclude"); // stored 1, now unticked
+    f.click("chkInclude"); // stored 1, now unticked
     f.click(leave.toLatin1().constData());
 
     auto rs = query(*f.db, QStringLiteral("select * from questions where question = 'Q1, edited'"));
@@ -96,7 +96,7 @@ void QuestionWriteBack::correct_answers_on_leaving()
     f.add(questionRow("Q2"));
     FrmQuestion& e = f.open();
     for (const QString& name : toggle)
-        f.tick(name.toLatin1().constData());
+        f.click(name.toLatin1().constData());
     f.click("cmdNext");
 
     QVERIFY(f.messages().isEmpty());

@@ -61,7 +61,7 @@ private slots:
         const QString path = QDir(folder_).filePath("wizard.htm");
         d.t.saveAs.choose(path);
         d.t.prompt.answer(MessageAnswer::Yes);
-        d.press("cmdCreate");
+        d.click("cmdCreate");
 
         QCOMPARE(d.t.prompt.shown.size(), 1);
         QCOMPARE(d.t.prompt.shown[0].text,

@@ -245,7 +245,7 @@ private slots:
     void helpOpensTheExamPageAndStaysOpen()
     {
         WizardDriver d(kBank);
-        d.press("cmdHelp");
+        d.click("cmdHelp");
         QCOMPARE(d.t.addresses.opened, QList{help_page(d.t.platform.helpSite, "/help/exam.htm")});
         QVERIFY(d.w->isVisible());
         QVERIFY(d.t.prompt.shown.isEmpty());
@@ -256,7 +256,7 @@ private slots:
         WizardDriver d(kBank);
         addQuestion(*d.db, 0, questionRow("Kept from the last exam"), "OUT_BIN");
         d.perform({"client", "title=Quiz", "random=Algebra"});
-        d.press("cmdCancel");
+        d.click("cmdCancel");
         QVERIFY(!d.w->isVisible());
         QCOMPARE(d.w->result(), int(QDialog::Rejected));
         QVERIFY(d.t.prompt.shown.isEmpty());
@@ -345,7 +345,7 @@ private slots:
         // The author ends on the Headings page, so the page named by the check must come up.
         d.type("txtTitle", "My exam");
         const QString password = d.text("txtPassword");
-        d.press("cmdCreate");
+        d.click("cmdCreate");
 
         if (check == 0) {
             QVERIFY(d.t.prompt.shown.isEmpty());
@@ -392,7 +392,7 @@ private slots:
         QFETCH(QString, filter);
         WizardDriver d(kBank);
         d.perform(steps);
-        d.press("cmdCreate");
+        d.click("cmdCreate");
         QCOMPARE(d.t.saveAs.filters, QStringList{filter});
         QVERIFY(d.t.prompt.shown.isEmpty());
         QVERIFY(pagesIn(d.t.folder.path()).isEmpty());
@@ -410,7 +410,7 @@ private slots:
         d.perform({"client", "selected=All Available Categories"});
         const QString path = d.t.folder.filePath("quiz.htm");
         d.t.saveAs.choose(path);
-        d.press("cmdCreate");
+        d.click("cmdCreate");
         QCOMPARE(d.t.prompt.shown.size(), 2);
         QVERIFY(d.t.prompt.shown[0].text.startsWith("3021 "));
         QCOMPARE(d.t.prompt.shown[0].caption, kCriticalCaption);
@@ -450,7 +450,7 @@ private slots:
             d.t.platform.helpSite};
         d.open(platform);
         d.perform(steps);
-        d.press("cmdCreate");
+        d.click("cmdCreate");
         QCOMPARE(d.t.prompt.shown.size(), 1);
         QCOMPARE(d.t.prompt.shown[0].text,
                  QString("A critical error has occurred\r75 Path/File access error: '%1' is the "
@@ -476,7 +476,7 @@ private slots:
         saveAs.window = d.w.get();
         d.perform({"client", "random=Algebra"});
         QCOMPARE(d.w->cursor().shape(), Qt::ArrowCursor);
-        d.press("cmdCreate");
+        d.click("cmdCreate");
         QCOMPARE(saveAs.asked, 1);
         QVERIFY(saveAs.busyWhenAsked);
         QCOMPARE(d.w->cursor().shape(), Qt::ArrowCursor);

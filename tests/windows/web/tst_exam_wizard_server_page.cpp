@@ -51,7 +51,7 @@ private slots:
             prompt = w->objectName();
             QTest::mouseClick(w->findChild<QPushButton*>("cmdContinue"), Qt::LeftButton);
         });
-        d.press("cmdCreate");
+        d.click("cmdCreate");
 
         QVERIFY(d.t.prompt.shown.isEmpty());
         QCOMPARE(prompt, QString("frmHelpServer"));

@@ -6,18 +6,10 @@
 #include "bank.h"
 #include "core/exam/exam_choice.h"
 #include "scripted_platform.h"
+#include "window_driver.h"
 #include "windows/web/frmExamlet.h"
 
-#include <QAbstractItemView>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QHash>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTest>
 #include <memory>
 
 namespace examora::test
@@ -29,7 +21,7 @@ struct BankCategory {
     QList<QVariantMap> questions;
 };
 
-class WizardDriver
+class WizardDriver : public WindowDriver
 {
 public:
     // Writes the bank (with `engineText` as the server engine) into the scripted services'
@@ -55,82 +47,7 @@ public:
     void open(Platform& platform)
     {
         w = std::make_unique<FrmExamlet>(platform, *db);
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the wizard did not become active");
-    }
-
-    template <typename T = QWidget> T* find(const char* name) const
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-
-    QTabWidget* tabs() const { return find<QTabWidget>("SSTab1"); }
-
-    // The index of the tab page that holds a control.
-    int pageOf(const QWidget* control) const
-    {
-        for (int i = 0; i < tabs()->count(); ++i)
-            if (tabs()->widget(i) == control || tabs()->widget(i)->isAncestorOf(control))
-                return i;
-        return -1;
-    }
-    int pageOf(const char* name) const { return pageOf(find(name)); }
-
-    // Clicks a page's tab.
-    void showPage(int index) const
-    {
-        QTabBar* bar = tabs()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    }
-    void showPageOf(const char* name) const
-    {
-        const int page = pageOf(name);
-        if (tabs()->currentIndex() != page)
-            showPage(page);
-    }
-
-    // Clicks an option button on its round mark, or a check box on its square.
-    void click(const char* name) const
-    {
-        showPageOf(name);
-        auto* button = find<QAbstractButton>(name);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-    }
-
-    // Replaces a box's text as a person would: select all, delete, type.
-    void type(const char* name, const QString& text) const
-    {
-        showPageOf(name);
-        QWidget* box = find(name);
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-    }
-
-    // Opens a list, moves to the entry with the arrow keys and takes it with Enter.
-    void pick(const char* listName, const QString& entry) const
-    {
-        showPageOf(listName);
-        auto* list = find<QComboBox>(listName);
-        const int row = list->findText(entry, Qt::MatchFixedString);
-        QVERIFY2(row >= 0, qPrintable(entry));
-        list->setFocus();
-        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
-        QAbstractItemView* view = list->view();
-        QTRY_VERIFY(view->isVisible());
-        QTest::keyClick(view, Qt::Key_Home);
-        for (int i = 0; i < row && view->currentIndex().row() < row; ++i)
-            QTest::keyClick(view, Qt::Key_Down);
-        QCOMPARE(view->currentIndex().row(), row);
-        QTest::keyClick(view, Qt::Key_Return);
-        QTRY_VERIFY(!view->isVisible());
-        QCOMPARE(list->currentIndex(), row);
+        showActive(w.get());
     }
 
     // Moves the number of questions with the arrow keys to `value`.
@@ -143,11 +60,6 @@ public:
         for (int i = 0; i < 200 && current() != value; ++i)
             QTest::keyClick(bar, current() < value ? Qt::Key_Right : Qt::Key_Left);
         QCOMPARE(current(), value);
-    }
-
-    void press(const char* button) const
-    {
-        QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
     }
 
     // Runs the author's steps, in order:
@@ -191,8 +103,6 @@ public:
                 return;
         }
     }
-
-    QString text(const char* name) const { return find(name)->property("text").toString(); }
 
     TestPlatform t;
     std::unique_ptr<Database> db;

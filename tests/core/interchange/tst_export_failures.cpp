@@ -1,0 +1,131 @@
+// An export that cannot write its file: each failure of the file step gives its own error, and
+// none leaves a file behind or touches the one that was there. A QTI package that cannot be made
+// part way through fails the same way.
+#include "core/error.h"
+#include "core/interchange/export_questions.h"
+#include "core/interchange/zip_package.h"
+#include "file_size_limit.h"
+#include "interchange_fixture.h"
+
+#include <QtTest>
+
+using namespace examora;
+using namespace examora::test;
+
+Q_DECLARE_METATYPE(examora::Format)
+
+namespace
+{
+
+QString failure(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const Error& e) {
+        return errorText(e);
+    }
+    return {};
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+} // namespace
+
+class TestExportFailures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileStepFails_data()
+    {
+        QTest::addColumn<Format>("format");
+        QTest::addColumn<QString>("where"); // the folder of the file, or "limit" for a short one
+        QTest::addColumn<bool>("old");      // a file of that name was there before
+        QTest::addColumn<QString>("shown"); // the start of the error's text
+        QTest::newRow("no such folder")
+            << Format::Gift << "missing" << false << "76 Path not found";
+        QTest::newRow("a folder no one may write")
+            << Format::Csv << "/sys" << false << "70 Permission denied";
+        for (const auto& [format, name] :
+             {std::pair{Format::Gift, "GIFT"}, std::pair{Format::Moodle, "Moodle XML"},
+              std::pair{Format::Csv, "CSV"}, std::pair{Format::Qti, "QTI"}}) {
+            QTest::addRow("%s: the disk takes only part", name)
+                << format << "limit" << false << "75 Path/File access error";
+            QTest::addRow("%s: the disk takes only part of a new one", name)
+                << format << "limit" << true << "75 Path/File access error";
+        }
+    }
+    void fileStepFails()
+    {
+        QFETCH(Format, format);
+        QFETCH(QString, where);
+        QFETCH(bool, old);
+        QFETCH(QString, shown);
+        InterchangeBank bank;
+        const int key = addCategory(*bank.db, "Algebra");
+        {
+            Database::Transaction tx(*bank.db);
+            for (int i = 0; i < 800; ++i)
+                addQuestion(*bank.db, key,
+                            questionRow(QStringLiteral("Question %1 with a text of some length, as "
+                                                       "a teacher types it")
+                                            .arg(i),
+                                        "MC", "B"));
+            tx.commit();
+        }
+        const QString name = QStringLiteral("questions.out");
+        const QString folder = where == "limit"     ? bank.file("out")
+                               : where == "missing" ? bank.file("missing")
+                                                    : where;
+        if (where == "limit")
+            QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(name);
+        const QByteArray before("an export of last week\r\n");
+        if (old) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        const QStringList filesBefore = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+        QString error;
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (where == "limit")
+                limit = std::make_unique<FileSizeLimit>(64 * 1024);
+            error = failure([&] { exportQuestions(*bank.db, path, format, {{key}, false}); });
+        }
+        QVERIFY2(error.startsWith(shown), qPrintable(error));
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), filesBefore);
+        QCOMPARE(contentsOf(path), old ? before : QByteArray("<none>"));
+        // With the disk free again the same export writes the file.
+        if (where == "limit") {
+            QCOMPARE(failure([&] {
+                         exportQuestions(*bank.db, path, format, {{key}, false});
+                     }),
+                     QString());
+            QVERIFY(QFileInfo(path).size() > 64 * 1024);
+        }
+    }
+
+    // An archive whose making fails after its first entries gives 75 and no bytes.
+    void packageFailsPartWay()
+    {
+        const std::vector<ZipEntry> entries{{"imsmanifest.xml", QByteArray(5000, 'm')},
+                                            {"items/q1.xml", QByteArray(5000, 'a')},
+                                            {"items/q1.xml", QByteArray(5000, 'b')},
+                                            {"items/q3.xml", QByteArray(5000, 'c')}};
+        QByteArray made;
+        const QString error = failure([&] { made = zipArchive(entries); });
+        QVERIFY2(error.startsWith("75 "), qPrintable(error));
+        QVERIFY(made.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExportFailures)
+#include "tst_export_failures.moc"
