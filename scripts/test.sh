@@ -4,7 +4,7 @@
 # undefined-behaviour sanitizers and runs them again. Arguments go to both ctest runs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" test
 "$here/scripts/check_format.sh"
 
 "$here/scripts/build.sh" "$here/build" \
@@ -14,6 +14,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/build.sh" "$here/build-sanitize" \
   -DEXAMORA_BUILD_TESTS=ON -DEXAMORA_BUILD_BENCH=OFF -DEXAMORA_WERROR=ON -DEXAMORA_SANITIZE=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Leaks of other projects' libraries only, by library; quoted, since the path may hold blanks.
+export LSAN_OPTIONS="suppressions='$here/tests/sanitizer/lsan.supp':print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The browser test runs node, not our code; everything else is ours.
 (cd "$here/build-sanitize" && ctest --output-on-failure -j "${EXAMORA_JOBS:-$(nproc)}" -LE browser "$@")
