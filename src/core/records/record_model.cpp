@@ -1,5 +1,7 @@
 #include "core/records/record_model.h"
 
+#include <algorithm>
+
 namespace examora
 {
 
@@ -111,6 +113,16 @@ void RecordModel::removeLoaded()
     endRemoveRows();
     loaded_ = -1;
     dirty_ = false;
+}
+
+void RecordModel::putBack(int row, qint64 id)
+{
+    row = std::clamp(row, 0, storedCount());
+    beginInsertRows({}, row, row);
+    ids_.insert(ids_.begin() + row, id);
+    endInsertRows();
+    if (loaded_ >= row)
+        ++loaded_;
 }
 
 int RecordModel::refetch(int row)

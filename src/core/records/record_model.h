@@ -43,6 +43,9 @@ public:
 
     // Deletes the held stored row from the store and from the rows; throws the store's error.
     void removeLoaded();
+    // Puts the stored row `id` (a deleted row the store holds again) back among the rows at
+    // `row`, where it was.
+    void putBack(int row, qint64 id);
 
     // Reads the rows again from the store (after an import added some), keeping a new row being
     // added; returns the position (1-based) of the stored row `row` was, or 0 when it is gone.

@@ -78,6 +78,7 @@ void FrmQuestion::set_form(int tf_fill)
 void FrmQuestion::read_row()
 {
     adding_ = false;
+    updateUndoDelete();
     if (row_count() == 0) {
         no_records();
         cmdAdd_->setEnabled(true);
