@@ -5,7 +5,7 @@
 
 #include "windows/questions/frmQuestion.h"
 
-#include "core/records/question_model.h"
+#include "core/records/question_cursor.h"
 #include "core/store/question_repository.h"
 #include "widgets/record_browser.h"
 
@@ -28,22 +28,21 @@ void FrmQuestion::addUndoDelete(QMenu* edit)
 
 std::optional<FrmQuestion::DeletedQuestion> FrmQuestion::shownForUndo()
 {
-    const int row = questions_ ? questions_->loadedRow() : -1;
-    if (row < 0)
+    const qint64 id = questions_ ? questions_->loadedId() : 0;
+    if (id == 0)
         return std::nullopt;
     // As stored: what is typed on the screen is not written back by Delete.
-    const std::optional<Question> stored =
-        QuestionRepository(store_).find(questions_->loadedQuestion().id);
+    const std::optional<Question> stored = QuestionRepository(store_).find(id);
     if (!stored)
         return std::nullopt;
-    return DeletedQuestion{*stored, row};
+    return DeletedQuestion{*stored, questions_->loadedRow()};
 }
 
 void FrmQuestion::updateUndoDelete()
 {
     // Not while a new question is being added: it is the last row until Save or Cancel.
     if (mnuUndoDelete_)
-        mnuUndoDelete_->setEnabled(deleted_.has_value() && !adding_ && browser_);
+        mnuUndoDelete_->setEnabled(deleted_.has_value() && !adding_ && browser_ != nullptr);
 }
 
 void FrmQuestion::mnuUndoDelete_Click()
@@ -59,7 +58,7 @@ void FrmQuestion::mnuUndoDelete_Click()
     // Back from the empty state the boxes take input again; the type's layout follows below.
     setInputsEnabled(true);
     browser_->show(position);
-    read_row();
+    rowShown();
 }
 
 } // namespace examora

@@ -1,40 +1,41 @@
 #pragma once
 
-#include "core/error.h"
-
-#include <QAbstractTableModel>
-#include <optional>
+#include <QVariant>
 #include <vector>
 
 namespace examora
 {
 
 // The rows of one table as a record window browses them: the row ids in the window's order,
-// fixed when the window opens, a row added coming last and a deleted row gone for good. The
-// values of one row at a time are held, read from the store when the window shows that row; the
-// window's controls are mapped onto the columns and the row is written back only on submit(). A
-// new row is added at the end and stays out of the store until it is submitted.
-class RecordModel : public QAbstractTableModel
+// fixed when the window opens, a row added coming last and a deleted row gone for good. It
+// holds the values of one row at a time, read from the store when the window shows that row;
+// the window sets the values from its controls and writes the row back with write(). A new row
+// is added at the end and stays out of the store until it is written.
+class RecordCursor
 {
 public:
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-    // Writes the row whose values were set (submit) or drops them (revert). A failed write keeps
-    // the values as they were set and the error in lastError().
-    bool submit() override;
-    void revert() override;
-    const std::optional<Error>& lastError() const { return lastError_; }
+    virtual ~RecordCursor() = default;
+    RecordCursor(const RecordCursor&) = delete;
+    RecordCursor& operator=(const RecordCursor&) = delete;
 
     // The stored rows, without a new one being added.
     int storedCount() const;
-    // Reads the stored row at `row` (0-based) so that it can be shown; throws the store's error,
-    // and a row that is gone from the store gives 3021.
+    // Reads the stored row at `row` (0-based) into the held values; throws the store's error,
+    // and a row that is gone from the store gives 3021. A failed read changes nothing.
     void load(int row);
     // The row whose values are held; -1 for none.
     int loadedRow() const { return loaded_; }
+    // The store's id of the held row; 0 for none or a new row.
+    qint64 loadedId() const { return loaded_ >= 0 ? ids_[size_t(loaded_)] : 0; }
+
+    // A held value by the derived cursor's column; no value reads as an invalid QVariant.
+    virtual QVariant value(int column) const = 0;
+    virtual void setValue(int column, const QVariant& value) = 0;
+
+    // Writes the held row: a new row is stored and becomes the last stored row, a stored one is
+    // written over. Does nothing while no row is held. A failed write throws the store's error
+    // and keeps the values as they were set.
+    void write();
 
     // Starts a new row at the end, with the values of a new record; returns its row.
     int beginNew();
@@ -52,9 +53,9 @@ public:
     int refetch(int row);
 
 protected:
-    explicit RecordModel(QObject* parent) : QAbstractTableModel(parent) {}
+    RecordCursor() = default;
 
-    // Fills the rows from the store; called by the derived model once it is built.
+    // Fills the rows from the store; called by the derived cursor once it is built.
     void fetch();
 
     virtual std::vector<qint64> fetchIds() = 0;
@@ -62,8 +63,6 @@ protected:
     virtual bool readRecord(qint64 id) = 0;
     // Sets the held values to those of a new record.
     virtual void resetRecord() = 0;
-    virtual QVariant value(int column) const = 0;
-    virtual void setValue(int column, const QVariant& value) = 0;
     // Stores the held values as a new row and returns its id; or writes them over the stored row.
     virtual qint64 insertRecord() = 0;
     virtual void updateRecord() = 0;
@@ -72,8 +71,6 @@ protected:
 private:
     std::vector<qint64> ids_; // 0 at the end while a new row is being added
     int loaded_ = -1;
-    bool dirty_ = false;
-    std::optional<Error> lastError_;
 };
 
 } // namespace examora
