@@ -30,6 +30,12 @@ QString roff(const QString& text)
     return out;
 }
 
+// A verb's usage on one line: --help breaks a long one, the manual page fills its own lines.
+QString synopsis(const examora::Verb& verb)
+{
+    return QString::fromUtf8(verb.synopsis).simplified();
+}
+
 QString page(const QString& version, const QString& date)
 {
     QString p;
@@ -41,7 +47,7 @@ QString page(const QString& version, const QString& date)
       << ".SH SYNOPSIS\n"
       << ".B examora\n";
     for (const examora::Verb& verb : examora::verbs())
-        s << ".br\n.B " << roff(QString::fromUtf8(verb.synopsis)) << '\n';
+        s << ".br\n.B " << roff(synopsis(verb)) << '\n';
     s << ".br\n.B " << roff(QStringLiteral("examora --help | --version")) << '\n'
       << ".SH DESCRIPTION\n"
       << "Examora keeps a bank of questions in categories and turns it into a printed test with "
@@ -51,10 +57,10 @@ QString page(const QString& version, const QString& date)
       << "Started without arguments it opens its main window. Started with a command it works "
          "on the question bank without a window or a display: on the bank the program itself "
          "would open, under the same lock, so a command is refused while the program is open "
-         "on that bank. A command prints its report on standard error.\n"
+         "on that bank. A command prints its report and its messages on standard error.\n"
       << ".SH COMMANDS\n";
     for (const examora::Verb& verb : examora::verbs()) {
-        s << ".TP\n.B " << roff(QString::fromUtf8(verb.synopsis)) << '\n';
+        s << ".TP\n.B " << roff(synopsis(verb)) << '\n';
         const QString description = QString::fromUtf8(verb.description);
         if (!description.isEmpty())
             s << roff(description) << '\n';
@@ -66,9 +72,11 @@ QString page(const QString& version, const QString& date)
       << "Prints the program's version and exits.\n"
       << ".SH EXIT STATUS\n"
       << ".TP\n.B 0\n"
-      << "The command did its work as it stands: every question went in or out unchanged.\n"
+      << "The command did its work as it stands: every question went in or out unchanged, or "
+         "the page was written.\n"
       << ".TP\n.B 1\n"
-      << "Some of the work was adapted, skipped or refused by a check; the report says which.\n"
+      << "Some of the work was adapted or skipped, or a check refused it; the report or the "
+         "message says which.\n"
       << ".TP\n.B 2\n"
       << "An error: an unknown command, wrong arguments, a file that cannot be read or "
          "written, or a bank that cannot be opened or is in use.\n"

@@ -32,7 +32,13 @@ QString usage()
         "else into the categories the file names, else into one named after the file.\n"
         "The report goes to standard error. Exit code: 0 when every question went in or out\n"
         "as it stands, 1 when some were adapted or skipped, 2 on an error. Close Examora\n"
-        "first: the bank is used by one program at a time.\n");
+        "first: the bank is used by one program at a time.\n"
+        "\n"
+        "A page is the one the exam wizard writes: a practice quiz page (--modern: the page\n"
+        "for phones and screen readers), or a server exam page, a PHP page when OUT ends in\n"
+        ".php, else an Active Server Page. The password is the first line of its file. The\n"
+        "wizard's checks apply: exit code 1 with the message of the first that fails, 0 when\n"
+        "the page is written, 2 on an error.\n");
     return text;
 }
 

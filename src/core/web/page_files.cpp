@@ -4,8 +4,11 @@
 #include "core/store/database.h"
 #include "core/store/exam_repository.h"
 #include "core/store/script_repository.h"
+#include "core/store/value.h"
+#include "core/web/bcrypt_hash.h"
 #include "core/web/modern_practice_page.h"
 #include "core/web/page_file.h"
+#include "core/web/php_page.h"
 #include "core/web/practice_page.h"
 #include "core/web/server_page.h"
 #include "platform/clock.h"
@@ -36,6 +39,7 @@ std::optional<Error> save_modern_practice_page(Database& store, const QString& p
                                                const QString& salt)
 {
     try {
+        refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
         ExamRepository exam(store);
         Database::Transaction snapshot(store);
         if (exam.count() == 0)
@@ -72,6 +76,31 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
         ServerPage page(file, count, options, {fileTitle, clock.now(), random});
         exam.forEachText([&](const Question& question) { page.add(question); });
         page.finish(engine);
+        commit_page_file(file);
+        snapshot.commit();
+    } catch (const Error& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> save_php_page(Database& store, const QString& path, const QString& fileTitle,
+                                   const ServerExamOptions& options, Clock& clock,
+                                   RandomSource& random)
+{
+    try {
+        refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
+        ExamRepository exam(store);
+        Database::Transaction snapshot(store);
+        const qint64 count = exam.count();
+        if (count == 0)
+            throw Error::noCurrentRecord();
+        const QString passwordHash = bcryptHash(trimBlanks(options.password));
+        QSaveFile file(path);
+        open_page_file(file);
+        PhpPage page(file, count, options, {fileTitle, clock.now(), random}, passwordHash);
+        exam.forEachText([&](const Question& question) { page.add(question); });
+        page.finish();
         commit_page_file(file);
         snapshot.commit();
     } catch (const Error& error) {

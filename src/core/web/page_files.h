@@ -37,4 +37,10 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
                                       const QString& fileTitle, const ServerExamOptions& options,
                                       Clock& clock, RandomSource& random);
 
+// The server exam as a PHP page (PhpPage), with `fileTitle` in its head and the password as
+// its bcrypt hash. An empty exam (3021) is found before the file is opened.
+std::optional<Error> save_php_page(Database& store, const QString& path, const QString& fileTitle,
+                                   const ServerExamOptions& options, Clock& clock,
+                                   RandomSource& random);
+
 } // namespace examora
