@@ -1,13 +1,26 @@
-# A Debian package of the installed program: `cpack` in the build folder writes it.
+# A Debian package of the installed program: `cpack` in the build folder writes it. Its
+# maintainer and homepage are the project's (EXAMORA_MAINTAINER and the project's HOMEPAGE_URL
+# in the top CMakeLists.txt); its copyright file, changelog and manual page come from
+# packaging/.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME examora)
 set(CPACK_PACKAGE_VENDOR Examora)
-set(CPACK_PACKAGE_CONTACT "Examora <support@examora.example>")
+set(CPACK_PACKAGE_CONTACT "${EXAMORA_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${EXAMORA_MAINTAINER}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "quiz authoring for teachers: printed tests, practice quizzes and server exams")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Examora keeps a bank of questions in categories and turns it into a printed test with its answer key, a self-grading practice quiz page, or a server exam page that records students' results.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://examora.example/")
+# The long description as Debian shows it: lines of at most 80 characters, paragraphs apart.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Examora keeps a bank of True/False, Multiple Choice and Multiple Answer"
+  "questions in categories and turns it into a printed test with its answer key,"
+  "a self-grading practice quiz page, or a server exam page that records"
+  "students' results."
+  ""
+  "Questions move in and out as Moodle XML, GIFT, CSV and QTI 2.1 packages, from"
+  "the main window or with the examora import and export commands, and every"
+  "text box checks spelling as the teacher types.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,31 +1,52 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Examora needs,
-# and the browser driver the page tests use. Safe to run again: it only installs what is missing.
+# Installs the Debian packages Examora needs, and nothing more than asked for:
+#   scripts/setup.sh run    what building and running the program need (scripts/run.sh)
+#   scripts/setup.sh test   that, and the test tools and the page tests' browser driver
+#                           (scripts/test.sh); the default
+# Safe to run again: it only installs what is missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+need=${1:-test}
+case "$need" in
+  run | test) ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
-packages=(
+# Building and running the program.
+run_packages=(
   # build
-  cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3 libzip-dev libbenchmark-dev clang-format
+  cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3 libzip-dev
   # spell checking in the text boxes: Hunspell and its American English dictionary, the one
   # used when the user's language has none
   libhunspell-dev hunspell-en-us
   # printing: Qt's print support with its CUPS plugin, and Times New Roman's metric twin
   libqt6printsupport6 fonts-liberation
-  # tests: headless windows, reading printed output, a real CUPS server with a capture queue,
-  # xmllint to check QTI packages against their schemas
-  xvfb xauth poppler-utils cups cups-daemon cups-client cups-bsd libxml2-utils
+  # the PHP server exam's password, kept in the page as a bcrypt hash (libxcrypt)
+  libcrypt-dev
+  # a virtual screen for run.sh on a machine without a desktop
+  xvfb xauth
+)
+
+# Testing, benchmarking and packaging.
+test_packages=(
+  # the format check and the benchmarks
+  clang-format libbenchmark-dev
+  # reading printed output, a real CUPS server with a capture queue, xmllint to check QTI
+  # packages against their schemas
+  poppler-utils cups cups-daemon cups-client cups-bsd libxml2-utils
   # fuzzing: clang with libFuzzer and its sanitizers
   clang libclang-rt-14-dev
   # browser tests and the VBScript interpreter
   chromium nodejs npm wine wine64
-  # the PHP server exam: the bcrypt hash of its password (libxcrypt), and PHP with SQLite
-  # behind its own test server and behind Apache for the tests
-  libcrypt-dev php8.2-cli php8.2-sqlite3 apache2-bin libapache2-mod-php8.2
-  # installing and packaging: the validators of the desktop entry and the metainfo, and
-  # dpkg-shlibdeps for the Debian package's dependencies
-  desktop-file-utils appstream dpkg-dev
+  # the PHP server exam behind PHP's own test server and behind Apache, with SQLite
+  php8.2-cli php8.2-sqlite3 apache2-bin libapache2-mod-php8.2
+  # installing and packaging: the validators of the desktop entry and the metainfo,
+  # dpkg-shlibdeps for the Debian package's dependencies, and lintian to check the package
+  desktop-file-utils appstream dpkg-dev lintian
 )
+
+packages=("${run_packages[@]}")
+if [ "$need" = test ]; then packages+=("${test_packages[@]}"); fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
@@ -46,7 +67,7 @@ fi
 
 # playwright-core drives Debian's chromium (it never downloads a browser of its own); axe-core
 # checks the pages' accessibility
-if [ ! -d "$here/tests/browser/node_modules/playwright-core" ] ||
-  [ ! -d "$here/tests/browser/node_modules/axe-core" ]; then
+if [ "$need" = test ] && { [ ! -d "$here/tests/browser/node_modules/playwright-core" ] ||
+  [ ! -d "$here/tests/browser/node_modules/axe-core" ]; }; then
   (cd "$here/tests/browser" && npm ci --no-audit --no-fund --silent)
 fi

@@ -5,7 +5,7 @@
 # and runs each for a minute, two at a time. Arguments go to the two ctest runs of the tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" test
 "$here/scripts/check_format.sh"
 
 "$here/scripts/build.sh" "$here/build" \
@@ -15,6 +15,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/build.sh" "$here/build-sanitize" \
   -DEXAMORA_BUILD_TESTS=ON -DEXAMORA_BUILD_BENCH=OFF -DEXAMORA_WERROR=ON -DEXAMORA_SANITIZE=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Leaks of other projects' libraries only, by library; quoted, since the path may hold blanks.
+export LSAN_OPTIONS="suppressions='$here/tests/sanitizer/lsan.supp':print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The browser test runs node, not our code; everything else is ours.
 (cd "$here/build-sanitize" && ctest --output-on-failure -j "${EXAMORA_JOBS:-$(nproc)}" -LE browser "$@")

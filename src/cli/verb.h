@@ -19,6 +19,9 @@ struct Verb {
     // Runs the command on its arguments (the program's name first, then what follows the
     // verb) once the application object exists; returns the exit code.
     int (*run)(const QStringList& arguments);
+    // What the command does and what its options mean, one paragraph of plain text: the
+    // manual page's entry for it.
+    const char* description = "";
 };
 
 // Every command, in the order --help lists them.

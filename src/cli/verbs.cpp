@@ -9,15 +9,35 @@ std::span<const Verb> verbs()
 {
     static const Verb table[] = {
         {"import", "examora import FILE [--category NAME] [--format F] [--duplicates]",
-         Verb::Needs::Core, runImport},
+         Verb::Needs::Core, runImport,
+         "Reads the questions of FILE into the bank: into the category that --category names "
+         "(made when there is none), else into the categories the file names, else into one "
+         "named after the file. --format is moodle (Moodle XML), gift (GIFT), aiken (Aiken) or "
+         "csv; without it the file's extension decides (.xml, .gift or .txt, .csv; a .txt file "
+         "whose every question is plainly Aiken is read as Aiken). A question the bank cannot "
+         "hold as it stands is adapted or skipped, and the report says so; a question its "
+         "category already holds is left out unless --duplicates is given."},
         {"export", "examora export FILE (--category NAME ... | --marked) [--format F]",
-         Verb::Needs::Core, runExport},
+         Verb::Needs::Core, runExport,
+         "Writes the questions of the categories that --category names (as many as are "
+         "given), or every question marked for exams (--marked), to FILE. --format is moodle "
+         "(Moodle XML), gift (GIFT), csv or qti (a QTI 2.1 package); without it the file's "
+         "extension decides (.xml, .gift or .txt, .csv, .zip)."},
         {"page",
          "examora page practice|server OUT (--category NAME --count N | --marked [--category "
          "NAME] [--shuffle])\n"
          "      [--title T] [--instructions T] [--modern] [--password-file FILE [--email ADDRESS "
          "--mail-server HOST]]",
-         Verb::Needs::Core, runPage},
+         Verb::Needs::Core, runPage,
+         "Writes to OUT the page the exam wizard writes, after the wizard's checks: a practice "
+         "quiz page (--modern: the page for phones and screen readers), or a server exam page, "
+         "a PHP page when OUT ends in .php, else an Active Server Page. Its questions are N "
+         "drawn at random from the category --category names, or those marked for exams "
+         "(--marked) in that category or in all, in their order or shuffled (--shuffle); "
+         "--title and --instructions head the page. A server exam's password is the first "
+         "line of the file --password-file names, so it never shows in the list of processes; "
+         "--email and --mail-server have the results mailed. A check that fails gives exit "
+         "code 1 and its message."},
     };
     return table;
 }

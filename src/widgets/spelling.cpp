@@ -1,6 +1,7 @@
 #include "widgets/spelling.h"
 
 #include "widgets/hunspell_dictionary.h"
+#include "widgets/program_words.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -58,6 +59,7 @@ Spelling* Spelling::shared()
             return dictionary;
         });
         program = new Spelling(std::move(loading), CustomWords(CustomWords::defaultPath()));
+        program->acceptWords(programWords());
         qAddPostRoutine(finishReading);
     }
     return program;
@@ -84,6 +86,17 @@ QStringList Spelling::suggestions(const QString& word)
 {
     SpellingDictionary* words = dictionary();
     return words ? words->suggestions(word) : QStringList();
+}
+
+void Spelling::acceptWords(const QStringList& words)
+{
+    // Handed to the dictionary with the user's words once it is read; addWord then finds them
+    // accepted already and writes nothing.
+    for (const QString& word : words) {
+        added_.insert(word);
+        if (!loading_.valid() && dictionary_)
+            dictionary_->accept(word);
+    }
 }
 
 bool Spelling::addWord(const QString& word)

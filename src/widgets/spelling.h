@@ -29,10 +29,10 @@ public:
     Spelling(Loading loading, CustomWords customWords, QObject* parent = nullptr);
     ~Spelling() override;
 
-    // The program's: the dictionary of the user's language (else American English) and the
-    // user's word list. Made on first use, when the first text box is, with its dictionary read
-    // meanwhile on a thread of its own, so that the program's start-up does not wait for it; it
-    // lasts until the program ends.
+    // The program's: the dictionary of the user's language (else American English), the
+    // program's own words (programWords) and the user's word list. Made on first use, when the
+    // first text box is, with its dictionary read meanwhile on a thread of its own, so that the
+    // program's start-up does not wait for it; it lasts until the program ends.
     static Spelling* shared();
 
     bool hasDictionary() { return dictionary() != nullptr; }
@@ -41,6 +41,9 @@ public:
     // Accepts the word in every box from now on and keeps it in the user's list. False when the
     // list could not be written: the word is then accepted until the program ends.
     bool addWord(const QString& word);
+    // Accepts words the program itself knows (its name, its captions' words) without putting
+    // them in the user's list.
+    void acceptWords(const QStringList& words);
 
 signals:
     void wordAdded(const QString& word);

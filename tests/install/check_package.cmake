@@ -1,5 +1,6 @@
 # Builds the Debian package of the build folder BUILD_DIR into OUT and checks that it holds an
-# installation of the program and names the packages it needs.
+# installation of the program with its documentation, names the packages it needs, and draws no
+# error and no warning from lintian.
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${OUT}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -20,8 +21,11 @@ set(missing "")
 foreach(path
     usr/bin/examora
     usr/share/examora/data.mdb
-    usr/share/examora/help/index.htm
-    usr/share/examora/help/help/index.htm
+    usr/share/doc/examora/copyright
+    usr/share/doc/examora/changelog.gz
+    usr/share/doc/examora/help/index.htm
+    usr/share/doc/examora/help/help/index.htm
+    usr/share/man/man1/examora.1.gz
     usr/share/applications/org.examora.Examora.desktop
     usr/share/metainfo/org.examora.Examora.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/org.examora.Examora.svg
@@ -35,6 +39,10 @@ endforeach()
 if(missing)
   message(FATAL_ERROR "the package lacks ${missing}; it holds:\n${listing}")
 endif()
+# Documentation lives under usr/share/doc only; share/examora holds the fresh data file.
+if(listing MATCHES " \\./usr/share/examora/[^\n]*/")
+  message(FATAL_ERROR "the package has folders in usr/share/examora:\n${listing}")
+endif()
 
 execute_process(COMMAND ${DPKG_DEB} -f ${debs} Depends OUTPUT_VARIABLE depends)
 foreach(needed libqt6widgets6 libsqlite3-0 qt6-qpa-plugins)
@@ -44,3 +52,32 @@ foreach(needed libqt6widgets6 libsqlite3-0 qt6-qpa-plugins)
   endif()
 endforeach()
 message(STATUS "${debs}: Depends: ${depends}")
+
+# lintian as it is meant to be run: as a plain user (as root it warns that it should not be), on
+# a copy of the package in a folder that user can read. Any error or warning fails the test, and
+# so does a machine without lintian (scripts/setup.sh installs it).
+find_program(LINTIAN lintian)
+if(NOT LINTIAN)
+  message(FATAL_ERROR "lintian is not installed; scripts/setup.sh installs it")
+endif()
+execute_process(COMMAND mktemp -d OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+file(CHMOD ${scratch} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+get_filename_component(name ${debs} NAME)
+file(COPY ${debs} DESTINATION ${scratch}
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(as_user "")
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0")
+  set(as_user setpriv --reuid=nobody --regid=nogroup --clear-groups)
+endif()
+execute_process(COMMAND ${as_user} env HOME=${scratch} TMPDIR=${scratch} ${LINTIAN}
+                        --fail-on error,warning --tag-display-limit 0 ${scratch}/${name}
+                WORKING_DIRECTORY ${scratch}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE said)
+file(REMOVE_RECURSE ${scratch})
+if(NOT rc EQUAL 0 OR NOT said STREQUAL "")
+  message(FATAL_ERROR "lintian (exit code ${rc}) on ${name}:\n${said}")
+endif()
+message(STATUS "lintian: no error, no warning")

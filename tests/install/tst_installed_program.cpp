@@ -139,14 +139,15 @@ private slots:
         prefix_ = root_.filePath("prefix");
         QProcess install;
         install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        install.start(EXAMORA_CMAKE, {"--install", EXAMORA_BUILD_DIR, "--prefix", prefix_});
+        install.start(EXAMORA_CMAKE,
+                      {"--install", EXAMORA_BUILD_DIR, "--prefix", prefix_, "--strip"});
         QVERIFY(install.waitForFinished(120000));
         QCOMPARE(install.exitCode(), 0);
         installed_ = prefix_ + "/bin/examora";
         for (const QString& file :
              {installed_, prefix_ + "/share/examora/data.mdb",
-              prefix_ + "/share/examora/help/index.htm",
-              prefix_ + "/share/examora/help/help/index.htm",
+              prefix_ + "/share/doc/examora/help/index.htm",
+              prefix_ + "/share/doc/examora/help/help/index.htm",
               prefix_ + "/share/applications/org.examora.Examora.desktop",
               prefix_ + "/share/metainfo/org.examora.Examora.metainfo.xml",
               prefix_ + "/share/icons/hicolor/scalable/apps/org.examora.Examora.svg",
@@ -154,10 +155,26 @@ private slots:
             QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
     }
 
+    // The program goes in stripped (the build's own keeps its symbols and debugging data), with
+    // its manual page and its copyright file beside the help pages.
+    void installedProgramIsStripped()
+    {
+        QFile program(installed_);
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        const QByteArray elf = program.readAll();
+        QVERIFY(elf.startsWith("\x7f"
+                               "ELF"));
+        QVERIFY(!elf.contains(QByteArrayLiteral(".symtab")));
+        QVERIFY(!elf.contains(QByteArrayLiteral(".debug_info")));
+        for (const char* file : {"/share/man/man1/examora.1.gz", "/share/doc/examora/copyright",
+                                 "/share/doc/examora/changelog.gz"})
+            QVERIFY2(QFileInfo(prefix_ + file).isFile(), file);
+    }
+
     // The installed help site is whole: every page, every picture, no link to nowhere.
     void installedHelpSiteHasNoDeadLink()
     {
-        const QString site = prefix_ + "/share/examora/help";
+        const QString site = prefix_ + "/share/doc/examora/help";
         for (const char* page : {"help/print.htm", "help/exam.htm", "help/server.htm"})
             QVERIFY2(QFileInfo(site + "/" + page).isFile(), page);
         const QStringList dead = deadLinks(site);
@@ -202,7 +219,7 @@ private slots:
         const BankLocation where = locateBank(prefix_ + "/bin", settings);
         QVERIFY(!where.error);
         QCOMPARE(where.bankFolder, bank);
-        QCOMPARE(where.helpFolder, prefix_ + "/share/examora/help");
+        QCOMPARE(where.helpFolder, prefix_ + "/share/doc/examora/help");
         try {
             compactAndOpen(where.bankFolder);
             QFAIL("the start-up opened a bank that is not there");

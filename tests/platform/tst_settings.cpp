@@ -16,7 +16,7 @@ class TestSettings : public QObject
 private slots:
     void initTestCase()
     {
-        // ctest points XDG_CONFIG_HOME at a folder of this test's own.
+        // The test support points XDG_CONFIG_HOME at a fresh folder of this run's own.
         QVERIFY(!qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"));
         QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively();
     }

@@ -146,7 +146,8 @@ private slots:
     }
 
     // The program's own checker: American English from Debian's Hunspell dictionaries unless the
-    // user's language has one, and the word list in the user's configuration folder.
+    // user's language has one, the program's own words and the word list in the user's
+    // configuration folder.
     void everyBoxChecksWithTheProgramsHunspell()
     {
         SpellText box;
@@ -154,8 +155,10 @@ private slots:
         QVERIFY2(Spelling::shared()->hasDictionary(), "no Hunspell dictionary installed");
         QVERIFY(CustomWords::defaultPath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
         QVERIFY(CustomWords::defaultPath().endsWith("/custom-words.txt"));
-        box.setText("Zyxquor Zyxquorr");
+        // The user's word, and the program's own words, which stay out of the user's list.
+        box.setText("Zyxquor Zyxquorr Examora Examlet Unselect");
         QCOMPARE(marked(box), QStringList{"Zyxquorr"});
+        QCOMPARE(fileBytes(CustomWords::defaultPath()), QByteArray("Zyxquor\n"));
 
         const auto files = chooseDictionary("en_US", dictionaryFolders());
         QVERIFY(files);

@@ -2,6 +2,8 @@
 
 #include "core/error.h"
 
+#include <algorithm>
+
 namespace examora
 {
 
@@ -59,6 +61,14 @@ void RecordCursor::removeLoaded()
     removeRecord(ids_[size_t(loaded_)]);
     ids_.erase(ids_.begin() + loaded_);
     loaded_ = -1;
+}
+
+void RecordCursor::putBack(int row, qint64 id)
+{
+    row = std::clamp(row, 0, storedCount());
+    ids_.insert(ids_.begin() + row, id);
+    if (loaded_ >= row)
+        ++loaded_;
 }
 
 int RecordCursor::refetch(int row)

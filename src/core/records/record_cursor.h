@@ -25,6 +25,8 @@ public:
     void load(int row);
     // The row whose values are held; -1 for none.
     int loadedRow() const { return loaded_; }
+    // The store's id of the held row; 0 for none or a new row.
+    qint64 loadedId() const { return loaded_ >= 0 ? ids_[size_t(loaded_)] : 0; }
 
     // A held value by the derived cursor's column; no value reads as an invalid QVariant.
     virtual QVariant value(int column) const = 0;
@@ -42,6 +44,9 @@ public:
 
     // Deletes the held stored row from the store and from the rows; throws the store's error.
     void removeLoaded();
+    // Puts the stored row `id` (a deleted row the store holds again) back among the rows at
+    // `row`, where it was.
+    void putBack(int row, qint64 id);
 
     // Reads the rows again from the store (after an import added some), keeping a new row being
     // added; returns the position (1-based) of the stored row `row` was, or 0 when it is gone.

@@ -82,6 +82,11 @@ QString installedShareFolder(const QString& programFolder)
     return QDir::cleanPath(programFolder + QStringLiteral("/../share/examora"));
 }
 
+QString installedHelpFolder(const QString& programFolder)
+{
+    return QDir::cleanPath(programFolder + QStringLiteral("/../share/doc/examora/help"));
+}
+
 BankLocation locateBank(const QString& programFolder, Settings& settings)
 {
     const QString programHelp = QDir(programFolder).filePath(QStringLiteral("help"));
@@ -94,7 +99,7 @@ BankLocation locateBank(const QString& programFolder, Settings& settings)
         return {programFolder, programHelp, std::nullopt};
 
     BankLocation where{QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                       QDir(share).filePath(QStringLiteral("help")), std::nullopt};
+                       installedHelpFolder(programFolder), std::nullopt};
     if (where.bankFolder.isEmpty()) {
         where.error = fileError(QStringLiteral("no data folder for"), programFolder,
                                 QStringLiteral("no home folder"));

@@ -86,6 +86,17 @@ qint64 QuestionRepository::insert(const Question& question)
     return store_.lastInsertId();
 }
 
+void QuestionRepository::restore(const Question& question)
+{
+    static const QString sql = QStringLiteral("INSERT INTO QUESTIONS (rowid, ") +
+                               columnList(questionColumns()) + QStringLiteral(") VALUES (?, ") +
+                               placeholders(questionColumns().size()) + QLatin1Char(')');
+    auto statement = store_.prepare(sql);
+    statement.bindInteger(1, question.id);
+    bindQuestion(statement, 2, question, questionColumns());
+    statement.run();
+}
+
 void QuestionRepository::update(const Question& question)
 {
     static const QString sql = [] {

@@ -28,6 +28,9 @@ public:
     // Adds the question (its id is ignored) and returns the new row's id. A new row comes last
     // in the order of addition.
     qint64 insert(const Question& question);
+    // Puts a deleted question back as it was stored: under its own id, with every column
+    // (MODIFIED included), so it takes its old place in the editor's order.
+    void restore(const Question& question);
     // Writes every column of the stored question with the question's id.
     void update(const Question& question);
     void remove(qint64 id);

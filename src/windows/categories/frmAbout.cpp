@@ -33,7 +33,9 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent)
     picture1->setObjectName("Picture1");
     picture1->setPixmap(program_icon().pixmap(32, 32));
     auto* notice = new QLabel(tr("Examora question bank and exam maker"), this);
-    auto* rights = new QLabel(tr("Free software for teachers and trainers"), this);
+    // The publisher's notice: the licence the program is given under.
+    auto* rights = new QLabel(tr("Free software: GNU GPL 3 or later"), this);
+    rights->setObjectName("lblLicence");
     auto* contact = new QLabel(this);
     contact->setText(
         QStringLiteral("<a href=\"mailto:support@examora.example\">support@examora.example</a>"));

@@ -11,7 +11,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace examora
 {
@@ -44,6 +49,24 @@ FrmInterchangeReport::FrmInterchangeReport(Platform& platform, const Interchange
 
     connect(cmdSave, &QPushButton::clicked, this, &FrmInterchangeReport::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    fitToLongestLine(text);
+}
+
+void FrmInterchangeReport::fitToLongestLine(QPlainTextEdit* text)
+{
+    // Wide enough to show the longest line whole, up to the screen's width; a longer line
+    // scrolls sideways (the box never wraps).
+    const QFontMetrics metrics(text->font());
+    int longest = 0;
+    for (const QString& line : text_.split(QLatin1Char('\n')))
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    const QMargins margins = layout()->contentsMargins();
+    const int chrome = margins.left() + margins.right() + 2 * text->frameWidth() +
+                       2 * int(std::ceil(text->document()->documentMargin())) +
+                       text->verticalScrollBar()->sizeHint().width() +
+                       metrics.averageCharWidth(); // the cursor after the last character
+    const int wanted = std::min(longest + chrome, screen()->availableGeometry().width());
+    resize(std::max(wanted, sizeHint().width()), sizeHint().height());
 }
 
 void FrmInterchangeReport::cmdSave_Click()

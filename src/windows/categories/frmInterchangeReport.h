@@ -22,6 +22,7 @@ public:
                          QWidget* parent = nullptr);
 
 private:
+    void fitToLongestLine(QPlainTextEdit* text);
     void cmdSave_Click();
 
     Platform& platform_;

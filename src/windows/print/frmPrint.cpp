@@ -119,8 +119,11 @@ void FrmPrint::cmdCreate_Click()
     const QString folder = platform_.bankFolder;
     save_test_and_key(store_, folder, {txtTitle_->text(), txtInstructions_->text()});
     // Both files are on disk before either is printed, also when nothing can print them.
+    // Without a printer the box says where the files are, to be printed from elsewhere.
     if (!platform_.printer.hasDefaultPrinter())
-        throw Error(ErrorNumber::PrinterError, QStringLiteral("No default printer is set up."));
+        throw Error(ErrorNumber::PrinterError, QStringLiteral("No default printer is set up.\n") +
+                                                   tr("test.txt and key.txt were written to %1.")
+                                                       .arg(QDir::toNativeSeparators(folder)));
     for (const QString& file : {test_file(folder), key_file(folder)}) {
         if (!platform_.printer.printFile(file, kPrintSettings))
             throw Error(ErrorNumber::PrinterError,

@@ -230,7 +230,7 @@ void FrmQuestion::buildMenus()
                                       guard_.slot([this] { mnuCount_Click(); }));
     count->setObjectName("mnuCount");
 
-    add_edit_menu(bar);
+    addUndoDelete(add_edit_menu(bar));
 
     QMenu* help = bar->addMenu(tr("&Help"));
     help->setObjectName("mnuHelp");

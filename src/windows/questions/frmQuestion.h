@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/question.h"
 #include "widgets/command_guard.h"
 #include "widgets/record_navigation.h"
 
@@ -7,11 +8,13 @@
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 
@@ -80,6 +83,17 @@ private:
     void mnuCount_Click();
     void mnuUnselect_Click();
 
+    // Undo Delete (frmQuestion_undo.cpp): the last question deleted in this window, as stored,
+    // and its row in the window's order.
+    struct DeletedQuestion {
+        Question question;
+        int row;
+    };
+    void addUndoDelete(QMenu* edit);
+    std::optional<DeletedQuestion> shownForUndo();
+    void updateUndoDelete();
+    void mnuUndoDelete_Click();
+
     Platform& platform_;
     Database& store_;
     CommandGuard guard_;
@@ -90,6 +104,8 @@ private:
     bool closing_ = false;
 
     QAction* mnuUnselect_;
+    QAction* mnuUndoDelete_ = nullptr;
+    std::optional<DeletedQuestion> deleted_;
     SpellText* txtQuestion_;
     std::array<SpellText*, 5> txtResponse_; // txtRA ... txtRE
     SpellText* txtExplanation_;

@@ -78,6 +78,7 @@ void FrmQuestion::set_form(int tf_fill)
 void FrmQuestion::read_row()
 {
     adding_ = false;
+    updateUndoDelete();
     if (row_count() == 0) {
         no_records();
         cmdAdd_->setEnabled(true);
@@ -96,6 +97,7 @@ void FrmQuestion::read_row()
 void FrmQuestion::rowShown()
 {
     adding_ = false;
+    updateUndoDelete();
     navigation_.follow(row_number(), row_count());
     cmdAdd_->setEnabled(true);
     cmdDelete_->setEnabled(true);

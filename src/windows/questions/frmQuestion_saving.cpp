@@ -25,6 +25,7 @@ void FrmQuestion::cmdAdd_Click()
     // The shown question is written back first; if that fails, no new question is begun.
     up_record();
     adding_ = true;
+    updateUndoDelete();
     navigation_.setEnabled(false);
     mnuUnselect_->setEnabled(false);
     cmdAdd_->setEnabled(false);
@@ -77,7 +78,10 @@ void FrmQuestion::cmdCancel_Click()
 void FrmQuestion::cmdDelete_Click()
 {
     // At once, without confirmation and without writing the screen back first.
+    std::optional<DeletedQuestion> kept = shownForUndo();
     browser_->removeShown();
+    deleted_ = std::move(kept);
+    updateUndoDelete();
     if (row_count() == 0) {
         no_records();
         return;

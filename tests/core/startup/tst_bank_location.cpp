@@ -34,12 +34,13 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// A prefix with the program in bin/ and, when installed, the template in share/examora/; the
-// user's data home beside it.
+// A prefix with the program in bin/ and, when installed, the template in share/examora/ (and the
+// help pages in share/doc/examora/help/); the user's data home beside it.
 struct Layout {
     QTemporaryDir root;
     QString program = root.filePath("prefix/bin");
     QString share = root.filePath("prefix/share/examora");
+    QString help = root.filePath("prefix/share/doc/examora/help");
     QString dataHome = root.filePath("home/data");
     QString userFolder = root.filePath("home/data/Examora");
     MemorySettings settings;
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(!where.error);
         if (usesUserFolder) {
             QCOMPARE(where.bankFolder, l.userFolder);
-            QCOMPARE(where.helpFolder, l.share + "/help");
+            QCOMPARE(where.helpFolder, l.help);
             // Once a bank is there the settings know it, so losing it later is an error.
             QCOMPARE(l.settings.values.value(kBankMadeSetting), QString("1"));
         } else {

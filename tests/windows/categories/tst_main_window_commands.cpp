@@ -94,16 +94,19 @@ private slots:
         MainWindowFixture f;
         QString version;
         QString caption;
+        QString licence;
         QImage picture;
         whenModal([&](QWidget* w) {
             caption = w->windowTitle();
             version = w->findChild<QLabel*>("lblVersion")->text();
+            licence = w->findChild<QLabel*>("lblLicence")->text();
             picture = w->findChild<QLabel*>("Picture1")->pixmap().toImage();
             QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
         });
         action(f, "mnuAbout")->trigger();
         QCOMPARE(caption, QString("About Examora"));
         QCOMPARE(version, QString("Version 4.0.10"));
+        QCOMPARE(licence, QString("Free software: GNU GPL 3 or later"));
         // The program's own icon, at the picture's size.
         QVERIFY(!picture.isNull());
         QCOMPARE(picture, program_icon().pixmap(32, 32).toImage());

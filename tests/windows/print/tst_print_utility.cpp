@@ -259,7 +259,8 @@ private slots:
         QVERIFY(!busyPointer());
     }
 
-    // Both files are written; the box says why nothing was printed and the window stays open.
+    // Both files are written; the box says why nothing was printed and where the files are, and
+    // the window stays open.
     void noDefaultPrinter()
     {
         PrintUtilityFixture f;
@@ -270,7 +271,11 @@ private slots:
 
         QCOMPARE(f.t.prompt.shown.size(), 1);
         const ShownMessage& box = f.t.prompt.shown[0];
-        QCOMPARE(box.text, QString("482 No default printer is set up."));
+        // The line that says why, and one that says where the files are.
+        QCOMPARE(box.text.split('\n'),
+                 QStringList({"482 No default printer is set up.",
+                              "test.txt and key.txt were written to " +
+                                  QDir::toNativeSeparators(f.t.folder.path()) + "."}));
         QCOMPARE(box.caption, kCritical);
         QCOMPARE(box.icon, MessageIcon::Critical);
         QCOMPARE(box.buttons, MessageButtons::Ok);
