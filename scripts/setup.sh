@@ -12,8 +12,13 @@ packages=(
   libhunspell-dev hunspell-en-us
   # printing: Qt's print support with its CUPS plugin, and Times New Roman's metric twin
   libqt6printsupport6 fonts-liberation
-  # tests: headless windows, reading printed output, a real CUPS server with a capture queue
-  xvfb xauth poppler-utils cups cups-daemon cups-client cups-bsd
+  # paper exams: the QR codes of the answer sheets, and serif faces for every script a teacher
+  # types (Latin, Greek, Cyrillic and Hebrew in Noto, Chinese and Japanese in Noto CJK, Arabic
+  # in KACST's Naskh)
+  libqrencode-dev fonts-noto-core fonts-noto-cjk fonts-kacst
+  # tests: headless windows, reading printed output, a real CUPS server with a capture queue,
+  # reading the answer sheets' QR codes back
+  xvfb xauth poppler-utils cups cups-daemon cups-client cups-bsd zbar-tools
   # browser tests and the VBScript interpreter
   chromium nodejs npm wine wine64
   # installing and packaging: the validators of the desktop entry and the metainfo, and

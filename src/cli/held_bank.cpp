@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/startup/bank_location.h"
+#include "core/startup/schema_upgrade.h"
 #include "core/startup/startup.h"
 #include "core/version.h"
 #include "platform/desktop_settings.h"
@@ -30,6 +31,8 @@ HeldBank holdBank()
     }
     // The program compacts the bank when it starts; a command only reads and adds.
     held.store = Database::open(storePath(where.bankFolder));
+    // A bank of an earlier release gains the tables this one records its exams in.
+    upgradeSchema(*held.store);
     return held;
 }
 

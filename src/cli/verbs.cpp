@@ -1,4 +1,5 @@
 #include "cli/interchange_verbs.h"
+#include "cli/paper_verb.h"
 #include "cli/verb.h"
 
 namespace examora
@@ -11,6 +12,11 @@ std::span<const Verb> verbs()
          runImport},
         {"export", "examora export FILE (--category NAME ... | --marked) [--format F]",
          Verb::Needs::Core, runExport},
+        {"paper",
+         "examora paper OUT.pdf (--category NAME --count N | --marked [--category NAME])\n"
+         "          [--versions N] [--seed S] [--sheets N] [--paper a4|letter] [--title T]\n"
+         "          [--instructions T] [--geometry FILE.json]",
+         Verb::Needs::Gui, runPaper},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "core/startup/startup.h"
 
 #include "core/startup/engine_refresh.h"
+#include "core/startup/schema_upgrade.h"
 #include "core/startup/store_access.h"
 
 #include <QDir>
@@ -122,6 +123,7 @@ OpenedStore compactAndOpen(const QString& folder, const StepHook& hook)
 
     step(hook, 8);
     opened.store = Database::open(store);
+    upgradeSchema(*opened.store);
     refreshStoredEngine(*opened.store);
     step(hook, 9);
     return opened;

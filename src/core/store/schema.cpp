@@ -1,5 +1,6 @@
 #include "core/store/schema.h"
 
+#include "core/exams/exam_tables.h"
 #include "core/store/question_columns.h"
 
 namespace examora
@@ -104,6 +105,8 @@ QStringList schemaStatements()
     }
     // The editor opens a category's questions in MODIFIED order; deletes cascade by CAT_KEY.
     statements << "CREATE INDEX QUESTIONS_BY_CATEGORY ON QUESTIONS (CAT_KEY, MODIFIED)";
+    // The record of the exams given lives beside the bank's own tables.
+    statements << examTableStatements();
     return statements;
 }
 

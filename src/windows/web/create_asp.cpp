@@ -9,14 +9,15 @@ namespace examora
 {
 
 void create_asp(Platform& platform, Database& store, const ServerExamOptions& options,
-                const std::function<void()>& showServerPrompt)
+                const std::function<void()>& showServerPrompt,
+                const std::vector<qint64>& questionIds)
 {
     const SaveAsChoice choice = platform.saveAs.chooseSaveAs(kAspFilter);
     if (choice.fileName.isEmpty())
         return;
     try {
         if (const auto failure = save_server_page(store, choice.fileName, choice.fileTitle, options,
-                                                  platform.clock, platform.random))
+                                                  platform.clock, platform.random, questionIds))
             throw *failure;
         if (settingAsNumber(
                 platform.settings.read(QStringLiteral("Server"), QStringLiteral("0"))) == 1)
