@@ -1,5 +1,6 @@
 #include "bank_generator.h"
 
+#include "core/search/search_index.h"
 #include "core/store/database.h"
 #include "core/store/datafile.h"
 
@@ -140,6 +141,9 @@ void writeQuestionBank(const QString& path, const BankShape& shape, const QStrin
     auto db = Database::open(path);
     TextMaker make(shape.seed);
     Database::Transaction tx(*db);
+    // The rows go in without the search index, which is then built over them at once: the same
+    // file as rows written through its triggers, made in a fraction of the time.
+    dropSearchIndex(*db);
     addCategories(*db, make, shape.categories);
     // Selection sampling: exactly the asked share is marked, spread over the whole bank.
     qint64 toMark = qint64(shape.questions * shape.markedFraction);
@@ -152,6 +156,8 @@ void writeQuestionBank(const QString& path, const BankShape& shape, const QStrin
             --toMark;
         addQuestion(*db, make, shape.categories, marked, shape.neverWrittenBackFraction, start);
     }
+    if (shape.searchIndex)
+        buildSearchIndex(*db);
     tx.commit();
     db->close();
 }

@@ -15,6 +15,7 @@ struct BankShape {
     double markedFraction = 0.1;            // exactly this share of the questions has INCLUDE "1"
     double neverWrittenBackFraction = 0.02; // questions without MODIFIED
     std::uint64_t seed = 20261222;
+    bool searchIndex = true; // the bank has Find's index, as the program keeps it
 };
 
 // Writes a new data file at `path` (which must not exist yet) holding a bank of that shape;

@@ -188,7 +188,6 @@ void registerAll(int iterations)
             ->UseRealTime();
 }
 
-// Keeps each benchmark's mean wall time for the ratios.
 } // namespace
 
 int main(int argc, char* argv[])

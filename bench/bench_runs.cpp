@@ -1,9 +1,34 @@
 #include "bench_runs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace examora::bench
 {
+
+namespace
+{
+
+std::string nameOf(const benchmark::BenchmarkReporter::Run& run)
+{
+    const benchmark::BenchmarkName& name = run.run_name;
+    return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+}
+
+// A time of the run's unit in milliseconds.
+double millis(double value, benchmark::TimeUnit unit)
+{
+    return value * 1000.0 / benchmark::GetTimeUnitMultiplier(unit);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
 
 std::optional<RunOptions> readRunOptions(int argc, char** argv, RunOptions defaults)
 {
@@ -26,23 +51,69 @@ std::optional<RunOptions> readRunOptions(int argc, char** argv, RunOptions defau
 
 void TimesReporter::ReportRuns(const std::vector<Run>& runs)
 {
-    for (const Run& run : runs)
-        if (!run.error_occurred)
-            millis[run.run_name.function_name] = run.GetAdjustedRealTime();
+    keep(runs);
     ConsoleReporter::ReportRuns(runs);
+}
+
+void TimesReporter::keep(const std::vector<Run>& rows)
+{
+    for (const Run& run : rows) {
+        if (run.error_occurred)
+            continue;
+        const Time time{millis(run.GetAdjustedRealTime(), run.time_unit),
+                        millis(run.GetAdjustedCPUTime(), run.time_unit)};
+        if (run.run_type == Run::RT_Iteration)
+            runs[nameOf(run)].push_back(time);
+        else if (run.aggregate_unit == benchmark::kTime)
+            statistics[nameOf(run)][run.aggregate_name] = time;
+    }
+}
+
+std::optional<Time> TimesReporter::time(const std::string& name) const
+{
+    if (const auto kept = runs.find(name); kept != runs.end() && !kept->second.empty()) {
+        std::vector<double> real;
+        std::vector<double> cpu;
+        for (const Time& t : kept->second) {
+            real.push_back(t.real);
+            cpu.push_back(t.cpu);
+        }
+        return Time{median(real), median(cpu)};
+    }
+    if (const auto computed = statistics.find(name); computed != statistics.end())
+        for (const char* statistic : {"median", "mean"})
+            if (const auto it = computed->second.find(statistic); it != computed->second.end())
+                return it->second;
+    return std::nullopt;
+}
+
+size_t TimesReporter::runCount(const std::string& name) const
+{
+    const auto kept = runs.find(name);
+    return kept == runs.end() ? 0 : kept->second.size();
+}
+
+std::string ratioLine(const TimesReporter& times, const char* what, const std::string& ours,
+                      const char* oursLabel, const std::string& baseline, const char* baselineLabel)
+{
+    const std::optional<Time> a = times.time(ours);
+    const std::optional<Time> b = times.time(baseline);
+    char line[512];
+    if (!a || !b)
+        std::snprintf(line, sizeof line, "%s: no ratio (a benchmark failed)", what);
+    else
+        std::snprintf(line, sizeof line,
+                      "%s: %s %.1f ms (CPU %.1f ms), %s %.1f ms (CPU %.1f ms); ratio %.2f "
+                      "(CPU %.2f)",
+                      what, oursLabel, a->real, a->cpu, baselineLabel, b->real, b->cpu,
+                      a->real / b->real, a->cpu / b->cpu);
+    return line;
 }
 
 void printRatio(const TimesReporter& times, const char* what, const std::string& ours,
                 const char* oursLabel, const std::string& baseline, const char* baselineLabel)
 {
-    const auto a = times.millis.find(ours);
-    const auto b = times.millis.find(baseline);
-    if (a == times.millis.end() || b == times.millis.end()) {
-        std::printf("%s: no ratio (a benchmark failed)\n", what);
-        return;
-    }
-    std::printf("%s: %s %.1f ms, %s %.1f ms; ratio %.2f\n", what, oursLabel, a->second,
-                baselineLabel, b->second, a->second / b->second);
+    std::printf("%s\n", ratioLine(times, what, ours, oursLabel, baseline, baselineLabel).c_str());
 }
 
 } // namespace examora::bench

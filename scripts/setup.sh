@@ -21,6 +21,9 @@ packages=(
   xvfb xauth poppler-utils cups cups-daemon cups-client cups-bsd zbar-tools
   # browser tests and the VBScript interpreter
   chromium nodejs npm wine wine64
+  # the PHP server exam: the bcrypt hash of its password (libxcrypt), and PHP with SQLite
+  # behind its own test server and behind Apache for the tests
+  libcrypt-dev php8.2-cli php8.2-sqlite3 apache2-bin libapache2-mod-php8.2
   # installing and packaging: the validators of the desktop entry and the metainfo, and
   # dpkg-shlibdeps for the Debian package's dependencies
   desktop-file-utils appstream dpkg-dev
@@ -43,7 +46,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# playwright-core drives Debian's chromium; it never downloads a browser of its own
-if [ ! -d "$here/tests/browser/node_modules/playwright-core" ]; then
+# playwright-core drives Debian's chromium (it never downloads a browser of its own); axe-core
+# checks the pages' accessibility
+if [ ! -d "$here/tests/browser/node_modules/playwright-core" ] ||
+  [ ! -d "$here/tests/browser/node_modules/axe-core" ]; then
   (cd "$here/tests/browser" && npm ci --no-audit --no-fund --silent)
 fi

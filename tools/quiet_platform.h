@@ -45,7 +45,7 @@ public:
 class NoOpener : public AddressOpener
 {
 public:
-    void openAddress(const QString&) override {}
+    void openAddress(const QUrl&) override {}
 };
 
 class NoPrinter : public TextPrinter
@@ -64,7 +64,7 @@ public:
 };
 
 struct QuietPlatform {
-    explicit QuietPlatform(const QString& folder, const QString& helpSite = QString())
+    explicit QuietPlatform(const QString& folder, const QUrl& helpSite = QUrl())
         : platform{prompt,   saveAs, open,   progress, opener,  printer,
                    settings, clock,  random, folder,   helpSite}
     {

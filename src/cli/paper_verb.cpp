@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "core/exam/create_outbin.h"
 #include "core/exams/exam_record_repository.h"
+#include "core/startup/output_guard.h"
 #include "core/store/category_repository.h"
 #include "core/store/question_repository.h"
 #include "paper/paper_exam.h"
@@ -14,6 +15,7 @@
 #include "platform/random_source.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
@@ -130,6 +132,8 @@ int runPaper(const QStringList& arguments)
         return refuse(kNoCategory);
 
     HeldBank bank = holdBank();
+    if (parser.isSet(geometry))
+        refuseBankTarget(parser.value(geometry), QFileInfo(bank.store->path()).absolutePath());
     ExamChoice choice;
     if (random) {
         choice.useRandom = true;

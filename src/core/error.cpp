@@ -19,11 +19,6 @@ Error Error::invalidUseOfNull()
     return Error(ErrorNumber::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
 }
 
-Error Error::overflow()
-{
-    return Error(ErrorNumber::Overflow, QStringLiteral("Overflow"));
-}
-
 QString errorText(const Error& error)
 {
     return QString::number(error.number()) + QLatin1Char(' ') + error.description();

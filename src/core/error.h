@@ -10,8 +10,8 @@ namespace examora
 // The error numbers the program raises or tells apart. The numbers are the ones the message
 // boxes show; any other failure of the store reaches the user as Reserved with SQLite's text.
 enum class ErrorNumber : int {
-    Overflow = 6,                 // a count past what its counter holds
     TypeMismatch = 13,            // a setting read as a number that is none
+    InternalError = 51,           // a failure the program has no number of its own for
     DeviceError = 57,             // a page or file that could not be written
     FileAlreadyExists = 58,       // a store file that must not exist yet
     DiskFull = 61,                // the disk refused the rest of a file
@@ -53,7 +53,6 @@ public:
 
     static Error noCurrentRecord();
     static Error invalidUseOfNull();
-    static Error overflow();
 
 private:
     ErrorNumber code_;

@@ -4,6 +4,7 @@
 #include "core/exams/exam_id.h"
 #include "core/exams/exam_question.h"
 #include "core/exams/exam_record_repository.h"
+#include "core/startup/output_guard.h"
 #include "core/store/database.h"
 #include "core/store/exam_repository.h"
 #include "paper/exam_documents.h"
@@ -11,6 +12,7 @@
 #include "platform/clock.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <numeric>
 
@@ -79,6 +81,11 @@ PaperExamResult save_paper_exam(Database& store, const std::vector<qint64>& ques
                                 RandomSource& random, const ReplaceHook& hook)
 {
     checkOptions(options);
+    // None of the files may land on the bank's own files, whatever name leads there.
+    const PaperFiles files = paperFiles(path);
+    const QString bankFolder = QFileInfo(store.path()).absolutePath();
+    for (const QString& file : {files.test, files.key, files.sheets})
+        refuseBankTarget(file, bankFolder);
     const std::vector<Question> chosen = ExamRepository(store).questions();
     if (chosen.empty())
         throw Error::noCurrentRecord();
@@ -96,7 +103,6 @@ PaperExamResult save_paper_exam(Database& store, const std::vector<qint64>& ques
     exam.versions = drawVersions(exam.questions, options.versions);
 
     const PaperDocuments documents = prepareDocuments(exam, options.instructions, options.paper);
-    const PaperFiles files = paperFiles(path);
     std::vector<FileToWrite> writes = {
         {files.test, [&](QIODevice& out) { writeDocument(out, documents.test); }},
         {files.key, [&](QIODevice& out) { writeDocument(out, documents.key); }},

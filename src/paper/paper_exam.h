@@ -46,8 +46,9 @@ struct PaperExamResult {
 // versions drawn from the seed, and the files written together: the test, the key and, with
 // sheets, the answer sheets; without sheets an older NAME-sheets.pdf goes. A failure at any
 // point leaves every file as it was and records nothing: the exam is recorded in the store in a
-// transaction that is committed only once every file is in place. An empty exam throws 3021
-// before anything is touched; any other failure throws its error.
+// transaction that is committed only once every file is in place. A file that would land on
+// the bank's own files (refuseBankTarget) throws 75 and an empty exam 3021, before anything is
+// touched; any other failure throws its error.
 PaperExamResult save_paper_exam(Database& store, const std::vector<qint64>& questionIds,
                                 const QString& path, const PaperExamOptions& options, Clock& clock,
                                 RandomSource& random, const ReplaceHook& hook = {});

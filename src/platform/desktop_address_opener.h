@@ -2,8 +2,6 @@
 
 #include "platform/address_opener.h"
 
-#include <QUrl>
-
 namespace examora
 {
 
@@ -11,11 +9,7 @@ namespace examora
 class DesktopAddressOpener : public AddressOpener
 {
 public:
-    void openAddress(const QString& address) override;
-
-    // The address as the desktop gets it. A file:// address names its path literally, so a file
-    // name holding "#", "?" or "%" still reaches that file.
-    static QUrl urlOf(const QString& address);
+    void openAddress(const QUrl& address) override;
 };
 
 } // namespace examora

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace examora
 {
 
@@ -25,12 +27,15 @@ QString DesktopSaveAs::dialogFilter(const QString& filter)
 
 SaveAsChoice DesktopSaveAs::chooseSaveAs(const QString& filter)
 {
+    const QString filters = dialogFilter(filter);
+    QString chosenFilter;
     const QString path = QFileDialog::getSaveFileName(
-        QApplication::activeWindow(), QStringLiteral("Save As"), QString(), dialogFilter(filter),
-        nullptr, QFileDialog::DontConfirmOverwrite);
+        QApplication::activeWindow(), QStringLiteral("Save As"), QString(), filters, &chosenFilter,
+        QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return {};
-    return {path, QFileInfo(path).fileName()};
+    return {path, QFileInfo(path).fileName(),
+            std::max(0, int(filters.split(QStringLiteral(";;")).indexOf(chosenFilter)))};
 }
 
 } // namespace examora

@@ -28,7 +28,7 @@ struct Platform {
     // The folder of the question bank data.mdb; the printed test and key are written there.
     QString bankFolder;
     // help_site: the base address of the help pages and of the product web site.
-    QString helpSite;
+    QUrl helpSite;
 };
 
 } // namespace examora

@@ -12,9 +12,23 @@ bool CommandGuard::run(const std::function<void()>& command) const
     try {
         command();
         return true;
-    } catch (const Error& error) {
-        report_(error);
+    } catch (...) {
+        report_(caughtError());
         return false;
+    }
+}
+
+Error caughtError()
+{
+    try {
+        throw;
+    } catch (const Error& error) {
+        return error;
+    } catch (const std::exception& e) {
+        return Error(ErrorNumber::InternalError,
+                     QStringLiteral("Internal error: ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return Error(ErrorNumber::InternalError, QStringLiteral("Internal error"));
     }
 }
 

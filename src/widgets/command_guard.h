@@ -9,9 +9,10 @@ namespace examora
 
 class Prompt;
 
-// Runs every command of a window under one trap: an error a command lets out is shown by the
-// window's report and the program goes on with the window as the command left it. Commands are
-// written so that they change nothing before the step that can fail has succeeded.
+// Runs every command of a window under one trap: whatever a command lets out is shown by the
+// window's report and the program goes on with the window as the command left it, its typed
+// texts kept. Commands are written so that they change nothing before the step that can fail has
+// succeeded.
 class CommandGuard
 {
 public:
@@ -30,6 +31,11 @@ public:
 private:
     Report report_;
 };
+
+// The error to show for the exception being handled: an Error as it is, anything else as the
+// program's error for it. Call it inside a catch block only; a kind of failure that needs its own
+// message gets its own case here.
+Error caughtError();
 
 // The record windows' box: the error's number, one blank and its description, with the
 // critical icon and the program's title.

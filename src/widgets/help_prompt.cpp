@@ -15,7 +15,7 @@ namespace examora
 
 HelpPrompt::HelpPrompt(Platform& platform, const QString& message, const QString& helpPath,
                        const QString& settingKey, QWidget* parent)
-    : QDialog(parent), platform_(platform), helpAddress_(platform.helpSite + helpPath),
+    : QDialog(parent), platform_(platform), helpAddress_(help_page(platform.helpSite, helpPath)),
       settingKey_(settingKey)
 {
     setWindowTitle(kProgramTitle);

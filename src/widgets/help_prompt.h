@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QUrl>
 
 class QCheckBox;
 class QLabel;
@@ -29,7 +30,7 @@ private:
     void chkNot_Click();
 
     Platform& platform_;
-    QString helpAddress_;
+    QUrl helpAddress_;
     QString settingKey_;
     QLabel* lblMessage_;
     QPushButton* cmdHelp_;

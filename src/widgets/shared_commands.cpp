@@ -5,27 +5,34 @@
 #include "platform/prompt.h"
 
 #include <QDir>
-#include <QUrl>
 
 namespace examora
 {
 
-QString help_site(const QString& helpFolder)
+QUrl help_site(const QString& helpFolder)
 {
-    return QUrl::fromLocalFile(QDir::cleanPath(helpFolder)).toString();
+    return QUrl::fromLocalFile(QDir::cleanPath(helpFolder));
 }
 
-void open_address(AddressOpener& opener, const QString& address)
+QUrl help_page(const QUrl& site, const QString& page)
+{
+    // The path is joined as a path, never parsed as an address: a folder named "a#b" stays one.
+    QUrl address = site;
+    address.setPath(site.path() + page);
+    return address;
+}
+
+void open_address(AddressOpener& opener, const QUrl& address)
 {
     opener.openAddress(address);
 }
 
-void show_help_index(AddressOpener& opener, const QString& site)
+void show_help_index(AddressOpener& opener, const QUrl& site)
 {
-    open_address(opener, site + QStringLiteral("/help/index.htm"));
+    open_address(opener, help_page(site, QStringLiteral("/help/index.htm")));
 }
 
-void show_website(AddressOpener& opener, const QString& site)
+void show_website(AddressOpener& opener, const QUrl& site)
 {
     open_address(opener, site);
 }

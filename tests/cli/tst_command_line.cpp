@@ -6,6 +6,7 @@
 #include "core/startup/store_lock.h"
 #include "core/store/category_repository.h"
 #include "core/version.h"
+#include "hard_link.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -60,6 +61,12 @@ void writeFile(const QString& path, const QByteArray& content)
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(content);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const QByteArray kGift = "$CATEGORY: $course$/top/Physics\n\n"
@@ -179,6 +186,38 @@ private slots:
         QVERIFY(r.err.startsWith("examora: there is no command \"imprt\".\n"));
         QVERIFY(r.err.contains("examora import FILE"));
         QCOMPARE(r.out, QString());
+    }
+
+    // An export named for the bank, or reaching it through a link, is refused before anything is
+    // written: the bank stays byte for byte as it was.
+    void exportOverTheBankIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("by name") << "name";
+        QTest::newRow("through a symbolic link") << "symbolic link";
+        QTest::newRow("through a hard link") << "hard link";
+    }
+    void exportOverTheBankIsRefused()
+    {
+        QFETCH(QString, how);
+        writeFile(folder_ + "/in.gift", kGift);
+        QCOMPARE(run(program_, {"import", "in.gift"}, root_.path(), folder_).code, 0);
+        const QString bank = storePath(folder_);
+        QString target = "data.mdb";
+        if (how == "symbolic link")
+            QVERIFY(QFile::link(bank, folder_ + "/" + (target = "questions.csv")));
+        if (how == "hard link")
+            QVERIFY(hardLink(bank, folder_ + "/" + (target = "hard.csv")));
+        const QByteArray before = bytesOf(bank);
+
+        const Run r = run(program_, {"export", target, "--category", "Physics", "--format", "csv"},
+                          root_.path(), folder_);
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err, QString("examora: 75 Path/File access error: '%1' is the question bank "
+                                "(data.mdb); nothing was written. Choose another file.\n")
+                            .arg(target));
+        QCOMPARE(bytesOf(bank), before);
+        QCOMPARE(countOf(*openBank(folder_), "SELECT * FROM QUESTIONS"), 2);
     }
 
     // While the program holds the bank's lock, a command changes nothing.

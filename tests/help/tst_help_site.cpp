@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QtTest>
@@ -31,6 +32,18 @@ const QString kSite = QStringLiteral(EXAMORA_OUTPUT_DIR "/help");
 QString lastOpened(const TestPlatform& t)
 {
     return t.addresses.opened.isEmpty() ? QString() : fileOfAddress(t.addresses.opened.last());
+}
+
+// A copy of the help site's files under `folder`.
+void copySite(const QString& folder)
+{
+    QDirIterator files(kSite, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString from = files.next();
+        const QString to = QDir(folder).filePath(QDir(kSite).relativeFilePath(from));
+        QDir().mkpath(QFileInfo(to).path());
+        QVERIFY(QFile::copy(from, to));
+    }
 }
 
 } // namespace
@@ -59,11 +72,25 @@ private slots:
         QVERIFY2(dead.isEmpty(), qPrintable(dead.join('\n')));
     }
 
-    // Each window's Help, as the teacher presses it, opens a page of the site.
+    // Each window's Help, as the teacher presses it, opens a page of the site, wherever the site
+    // is: also in a folder whose name holds what an address would read as its own marks.
+    void eachWindowsHelpOpensAPage_data()
+    {
+        QTest::addColumn<QString>("under");
+        QTest::newRow("beside the program") << QString();
+        QTest::newRow("a folder holding # and %") << "Class #3 (100%)";
+        QTest::newRow("a folder looking escaped") << "a%23b";
+    }
     void eachWindowsHelpOpensAPage()
     {
+        QFETCH(QString, under);
         TestPlatform t;
-        t.platform.helpSite = help_site(kSite);
+        QString site = kSite;
+        if (!under.isEmpty()) {
+            site = QDir(t.folder.path()).filePath(under + "/help");
+            copySite(site);
+        }
+        t.platform.helpSite = help_site(site);
         makeDataFile(t.folder.path());
         const int key = addCategory(*openBank(t.folder.path()), QStringLiteral("Biology"));
 
@@ -71,7 +98,8 @@ private slots:
         const auto check = [&](const QString& what) {
             const QString file = lastOpened(t);
             QVERIFY2(QFileInfo(file).exists(), qPrintable(what + ": " + file));
-            opened << QDir(kSite).relativeFilePath(file);
+            QVERIFY2(file.startsWith(site), qPrintable(what + ": " + file));
+            opened << QDir(site).relativeFilePath(file);
         };
 
         FrmMain main(t.platform);

@@ -57,10 +57,9 @@ QStringList deadLinks(const QString& site)
     return dead;
 }
 
-QString fileOfAddress(const QString& address)
+QString fileOfAddress(const QUrl& address)
 {
-    const QUrl url(address);
-    return url.isLocalFile() ? url.toLocalFile() : QString();
+    return address.isLocalFile() ? address.toLocalFile() : QString();
 }
 
 } // namespace examora::test

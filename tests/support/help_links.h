@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace examora::test
 {
@@ -13,7 +14,7 @@ namespace examora::test
 // addresses are left out.
 QStringList deadLinks(const QString& site);
 
-// The file a file:// address names, or an empty text for any other address.
-QString fileOfAddress(const QString& address);
+// The file a file address names, or an empty text for any other address.
+QString fileOfAddress(const QUrl& address);
 
 } // namespace examora::test

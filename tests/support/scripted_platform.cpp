@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <stdexcept>
 
 namespace examora::test
 {
@@ -26,9 +27,9 @@ SaveAsChoice ScriptedSaveAs::chooseSaveAs(const QString& filter)
     return choices.isEmpty() ? SaveAsChoice{} : choices.takeFirst();
 }
 
-void ScriptedSaveAs::choose(const QString& path)
+void ScriptedSaveAs::choose(const QString& path, int fileType)
 {
-    choices.append({path, QFileInfo(path).fileName()});
+    choices.append({path, QFileInfo(path).fileName(), fileType});
 }
 
 QString ScriptedOpen::chooseOpen(const QString& filter)
@@ -48,6 +49,13 @@ bool ScriptedProgress::advance(qint64 done)
 {
     advanced << done;
     return cancelAt < 0 || done < cancelAt;
+}
+
+void RecordingAddressOpener::openAddress(const QUrl& address)
+{
+    if (fails)
+        throw std::runtime_error("no handler for " + address.toString().toStdString());
+    opened << address;
 }
 
 bool RecordingPrinter::printFile(const QString& path, const PrintSettings& settings)

@@ -38,8 +38,9 @@ class ScriptedSaveAs : public SaveAsChooser
 {
 public:
     SaveAsChoice chooseSaveAs(const QString& filter) override;
-    // Queues a choice of the full path `path`; its title is the file's name.
-    void choose(const QString& path);
+    // Queues a choice of the full path `path` as the file type `fileType` of the filter; its
+    // title is the file's name.
+    void choose(const QString& path, int fileType = 0);
 
     QStringList filters;
     QList<SaveAsChoice> choices;
@@ -72,11 +73,14 @@ public:
     bool open = false;
 };
 
+// Keeps every address; with `fails` set it throws as a faulty handler would, with an exception
+// that is not one of the program's errors.
 class RecordingAddressOpener : public AddressOpener
 {
 public:
-    void openAddress(const QString& address) override { opened << address; }
-    QStringList opened;
+    void openAddress(const QUrl& address) override;
+    QList<QUrl> opened;
+    bool fails = false;
 };
 
 struct PrintedFile {

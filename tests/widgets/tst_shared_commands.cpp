@@ -2,6 +2,7 @@
 #include "core/error.h"
 #include "scripted_platform.h"
 #include "widgets/clipboard_commands.h"
+#include "widgets/command_guard.h"
 #include "widgets/frmHelpPrint.h"
 #include "widgets/frmHelpServer.h"
 #include "widgets/shared_commands.h"
@@ -10,9 +11,11 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <stdexcept>
 
 using namespace examora;
 using namespace examora::test;
@@ -131,18 +134,59 @@ private slots:
         QCOMPARE(box.text(), QString("one\r\ntwo"));
     }
 
+    // The help folder's path reaches the desktop as that path, whatever it holds.
+    void helpAddresses_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "/usr/share/examora/help";
+        QTest::newRow("trailing slash") << "/opt/Examora/help/";
+        QTest::newRow("blank and hash") << "/home/teacher/Class #3/help";
+        QTest::newRow("percent and question mark") << "/tmp/100% sure?/help";
+        QTest::newRow("an escape's look") << "/tmp/a%23b/help";
+        QTest::newRow("non-ASCII") << "/tmp/Prüfung Ω/help";
+    }
     void helpAddresses()
     {
+        QFETCH(QString, folder);
         TestPlatform t;
-        const QString site = t.platform.helpSite;
-        QCOMPARE(site, QUrl::fromLocalFile(t.folder.path() + "/help").toString());
-        QVERIFY(site.startsWith("file:///"));
-        QVERIFY(!site.endsWith('/'));
+        const QUrl site = help_site(folder);
+        QVERIFY(site.isLocalFile());
+        QCOMPARE(site.toLocalFile(), QDir::cleanPath(folder));
         show_help_index(t.addresses, site);
         show_website(t.addresses, site);
-        open_address(t.addresses, "file:///tmp/quiz.htm");
-        QCOMPARE(t.addresses.opened,
-                 QStringList({site + "/help/index.htm", site, "file:///tmp/quiz.htm"}));
+        QCOMPARE(t.addresses.opened.size(), 2);
+        QCOMPARE(t.addresses.opened[0].toLocalFile(), QDir::cleanPath(folder) + "/help/index.htm");
+        QCOMPARE(t.addresses.opened[1].toLocalFile(), QDir::cleanPath(folder));
+        QVERIFY(t.addresses.opened[0].fragment().isEmpty() &&
+                t.addresses.opened[0].query().isEmpty());
+    }
+
+    // Whatever a command lets out reaches the window's report once, as an error with a number.
+    void guardReportsEveryFailure_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the program's error") << 0 << "3021 No current record.";
+        QTest::newRow("a standard exception") << 1 << "51 Internal error: vector::at";
+        QTest::newRow("anything else") << 2 << "51 Internal error";
+        QTest::newRow("nothing") << 3 << "";
+    }
+    void guardReportsEveryFailure()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        QStringList reported;
+        const CommandGuard guard([&](const Error& e) { reported << errorText(e); });
+        const bool ran = guard.run([kind] {
+            if (kind == 0)
+                throw Error::noCurrentRecord();
+            if (kind == 1)
+                throw std::out_of_range("vector::at");
+            if (kind == 2)
+                throw 42;
+        });
+        QCOMPARE(ran, shown.isEmpty());
+        QCOMPARE(reported, shown.isEmpty() ? QStringList() : QStringList{shown});
     }
 
     void criticalErrorReport()
@@ -198,7 +242,7 @@ private slots:
         QVERIFY(!prompt->isVisible());
         QCOMPARE(t.settings.writes, writes);
         const QString page = which == "print" ? "/help/print.htm" : "/help/server.htm";
-        QCOMPARE(t.addresses.opened, QStringList{t.platform.helpSite + page});
+        QCOMPARE(t.addresses.opened, QList{help_page(t.platform.helpSite, page)});
     }
 
     void promptTexts()

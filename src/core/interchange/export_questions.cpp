@@ -5,6 +5,7 @@
 #include "core/interchange/gift.h"
 #include "core/interchange/moodle_xml.h"
 #include "core/interchange/qti.h"
+#include "core/startup/output_guard.h"
 #include "core/store/category_repository.h"
 #include "core/store/database.h"
 #include "core/store/question_repository.h"
@@ -60,6 +61,7 @@ QByteArray written(Format format, const std::vector<ExportCategory>& categories,
 InterchangeReport exportQuestions(Database& store, const QString& path, Format format,
                                   const ExportChoice& choice, const ProgressCallback& progress)
 {
+    refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
     const std::vector<ExportCategory> categories = gather(store, choice);
     qint64 total = 0;
     for (const ExportCategory& c : categories)

@@ -1,6 +1,7 @@
 #include "core/print/test_files.h"
 
 #include "core/error.h"
+#include "core/startup/output_guard.h"
 #include "core/store/exam_repository.h"
 
 #include <QDir>
@@ -24,6 +25,9 @@ void save_test_and_key(Database& store, const QString& bankFolder, const TestHea
     const std::vector<Question> exam = ExamRepository(store).questions();
     if (exam.empty())
         throw Error::noCurrentRecord();
+    // Linked to one of the bank's files by hand, a name here must not be written through.
+    for (const QString& file : {key_file(bankFolder), test_file(bankFolder)})
+        refuseBankTarget(file, bankFolder);
     // The key takes its name first: should the test then fail to take its own, the old key is
     // put back, and the pair on disk still belongs together.
     replace_together(

@@ -1,5 +1,6 @@
 #include "core/startup/startup.h"
 
+#include "core/search/search_index.h"
 #include "core/startup/engine_refresh.h"
 #include "core/startup/schema_upgrade.h"
 #include "core/startup/store_access.h"
@@ -87,7 +88,8 @@ QString startupMessage(const Error& error)
            QString::number(error.number()) + error.source();
 }
 
-OpenedStore compactAndOpen(const QString& folder, const StepHook& hook)
+OpenedStore compactAndOpen(const QString& folder, const StepHook& hook,
+                           const ProgressCallback& indexing)
 {
     const QString store = storePath(folder);
     const QString scratch = scratchPath(folder);
@@ -125,6 +127,14 @@ OpenedStore compactAndOpen(const QString& folder, const StepHook& hook)
     opened.store = Database::open(store);
     upgradeSchema(*opened.store);
     refreshStoredEngine(*opened.store);
+    // The index is built in one transaction of the open file: a start killed meanwhile leaves
+    // the bank as it was before, without its index, and the next start builds it again. Find
+    // works on the bank only through the index, so a build that fails or is stopped costs
+    // nothing but Find, which builds it when it is first asked and reports what stops it.
+    try {
+        ensureSearchIndex(*opened.store, indexing);
+    } catch (const Error&) {
+    }
     step(hook, 9);
     return opened;
 }

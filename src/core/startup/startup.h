@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error.h"
+#include "core/interchange/progress.h"
 #include "core/startup/store_lock.h"
 #include "core/store/database.h"
 
@@ -28,8 +29,11 @@ using StepHook = std::function<void(int step)>;
 // is there (a start cut short after the old file went), data1.mdb is restored first.
 // A folder that cannot be written, a read-only data file and one that another program is
 // changing are refused before any file is touched; from the copy to the rename no other program
-// can write to the file. Throws the failing step's error.
-OpenedStore compactAndOpen(const QString& folder, const StepHook& hook = {});
+// can write to the file. A bank without the search index, or with one out of step, gets it
+// built once the file is open, telling `indexing` how far it has come; a build stopped there or
+// failing leaves the bank open without it. Throws the failing step's error.
+OpenedStore compactAndOpen(const QString& folder, const StepHook& hook = {},
+                           const ProgressCallback& indexing = {});
 
 // "error at formload" followed by the description, the number and the source.
 QString startupMessage(const Error& error);

@@ -1,5 +1,6 @@
 #include "core/store/datafile.h"
 
+#include "core/search/search_index.h"
 #include "core/store/category_repository.h"
 #include "core/store/database.h"
 #include "core/store/question_repository.h"
@@ -46,6 +47,7 @@ void createDataFile(const QString& path, const QString& engineText, bool withSam
 {
     auto db = Database::create(path);
     Database::Transaction tx(*db);
+    buildSearchIndex(*db);
     ScriptRepository(*db).setProgram(engineText);
     if (withSample) {
         const int key = CategoryRepository(*db).insert(

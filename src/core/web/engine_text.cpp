@@ -1,5 +1,7 @@
 #include "core/web/engine_text.h"
 
+#include "core/error.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -23,6 +25,15 @@ QString currentEngineText()
     QFile source(QStringLiteral(":/examora/engine.vbs"));
     if (!source.open(QIODevice::ReadOnly))
         return {};
+    return engineTextFromSource(source.readAll());
+}
+
+QString builtInText(const QString& name)
+{
+    QFile source(QStringLiteral(":/examora/") + name);
+    if (!source.open(QIODevice::ReadOnly))
+        throw Error(ErrorNumber::FileAccess,
+                    QStringLiteral("The program's own file %1 is missing.").arg(name));
     return engineTextFromSource(source.readAll());
 }
 

@@ -14,4 +14,8 @@ QString engineTextFromSource(const QByteArray& source);
 // The engine this program ships (engine.vbs, built into the program), as stored in `script`.
 QString currentEngineText();
 
+// A text file built into the program (the style and script of a page, the PHP engine) as
+// engineTextFromSource gives it. Throws the program's error 75 when the program lacks it.
+QString builtInText(const QString& name);
+
 } // namespace examora

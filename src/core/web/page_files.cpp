@@ -2,16 +2,19 @@
 
 #include "core/exams/exam_question.h"
 #include "core/exams/exam_record_repository.h"
+#include "core/startup/output_guard.h"
 #include "core/store/database.h"
 #include "core/store/exam_repository.h"
 #include "core/store/script_repository.h"
 #include "core/web/asp_values.h"
+#include "core/web/modern_practice_page.h"
 #include "core/web/page_file.h"
 #include "core/web/practice_page.h"
 #include "core/web/server_page.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace examora
@@ -71,9 +74,32 @@ std::optional<Error> save_practice_page(Database& store, const QString& path, co
 {
     QSaveFile file(path);
     try {
+        refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
         open_page_file(file);
         write_practice_page(file, ExamRepository(store).questions(), title, instructions);
         commit_page_file(file);
+    } catch (const Error& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> save_modern_practice_page(Database& store, const QString& path,
+                                               const QString& title, const QString& instructions,
+                                               const QString& salt)
+{
+    try {
+        ExamRepository exam(store);
+        Database::Transaction snapshot(store);
+        if (exam.count() == 0)
+            throw Error::noCurrentRecord();
+        QSaveFile file(path);
+        open_page_file(file);
+        ModernPracticePage page(file, title, instructions, salt);
+        exam.forEachText([&](const Question& question) { page.add(question); });
+        page.finish();
+        commit_page_file(file);
+        snapshot.commit();
     } catch (const Error& error) {
         return error;
     }
@@ -86,6 +112,7 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
                                       const std::vector<qint64>& questionIds)
 {
     try {
+        refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
         ExamRepository exam(store);
         // The count, the engine and the questions come from one read of the store, and the
         // exam's record goes into the same transaction, committed once the page is in place.

@@ -17,12 +17,19 @@ class RandomSource;
 // once, writes the page at `path` (created, or replaced without a question) and reports the
 // error that stopped it, if any. They show nothing: the windows tell the author. The page takes
 // the file's name only once it is complete: after any failure there is no file at `path`, or
-// the one that was there is left as it was.
+// the one that was there is left as it was. A path that is one of the bank's own files is
+// refused before anything is read or written (refuseBankTarget).
 
 // The practice quiz page. The file is opened before the exam is read, so a file that cannot be
 // written is reported even for an empty exam (3021).
 std::optional<Error> save_practice_page(Database& store, const QString& path, const QString& title,
                                         const QString& instructions);
+
+// The practice quiz page for phones and screen readers, its keys hashed with `salt`. An empty
+// exam (3021) is found before the file is opened.
+std::optional<Error> save_modern_practice_page(Database& store, const QString& path,
+                                               const QString& title, const QString& instructions,
+                                               const QString& salt);
 
 // The server exam page, with `fileTitle` (the file's name without its folder) in its head. An
 // empty exam (3021) is found before the file is opened. The exam is recorded under the page's

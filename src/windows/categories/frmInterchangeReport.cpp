@@ -1,6 +1,7 @@
 #include "windows/categories/frmInterchangeReport.h"
 
 #include "core/interchange/file_text.h"
+#include "core/startup/output_guard.h"
 #include "platform/platform.h"
 #include "widgets/command_guard.h"
 #include "widgets/window_parts.h"
@@ -49,8 +50,10 @@ void FrmInterchangeReport::cmdSave_Click()
 {
     CommandGuard(recordWindowReport(platform_.prompt)).run([this] {
         const SaveAsChoice file = platform_.saveAs.chooseSaveAs(tr("Text Files (*.txt)|*.txt"));
-        if (!file.fileName.isEmpty())
-            writeWholeFile(file.fileName, text_.toUtf8());
+        if (file.fileName.isEmpty())
+            return;
+        refuseBankTarget(file.fileName, platform_.bankFolder);
+        writeWholeFile(file.fileName, text_.toUtf8());
     });
 }
 

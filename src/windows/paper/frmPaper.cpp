@@ -227,7 +227,8 @@ void FrmPaper::cmdCancel_Click()
 
 void FrmPaper::cmdHelp_Click()
 {
-    open_address(platform_.addresses, platform_.helpSite + QStringLiteral("/help/paper.htm"));
+    open_address(platform_.addresses,
+                 help_page(platform_.helpSite, QStringLiteral("/help/paper.htm")));
 }
 
 void show_paper_exam(Platform& platform, Database& store, QWidget* parent)

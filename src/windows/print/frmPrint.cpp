@@ -144,7 +144,8 @@ void FrmPrint::cmdCancel_Click()
 
 void FrmPrint::cmdHelp_Click()
 {
-    open_address(platform_.addresses, platform_.helpSite + QStringLiteral("/help/print.htm"));
+    open_address(platform_.addresses,
+                 help_page(platform_.helpSite, QStringLiteral("/help/print.htm")));
 }
 
 } // namespace examora

@@ -1,6 +1,7 @@
 #include "windows/web/create_java.h"
 
 #include "core/version.h"
+#include "core/web/asp_values.h"
 #include "core/web/page_files.h"
 #include "platform/platform.h"
 #include "widgets/shared_commands.h"
@@ -15,7 +16,12 @@ void create_java(Platform& platform, Database& store, const QString& title,
     if (choice.fileName.isEmpty())
         return;
 
-    if (const auto failure = save_practice_page(store, choice.fileName, title, instructions)) {
+    const auto failure =
+        choice.fileType == kModernPracticePage
+            ? save_modern_practice_page(store, choice.fileName, title, instructions,
+                                        passwordSalt(platform.random))
+            : save_practice_page(store, choice.fileName, title, instructions);
+    if (failure) {
         report_critical_error(platform.prompt, *failure);
         return;
     }
@@ -26,7 +32,7 @@ void create_java(Platform& platform, Database& store, const QString& title,
                            "browser?"),
         kProgramTitle, MessageIcon::None, MessageButtons::YesNo);
     if (view == MessageAnswer::Yes)
-        open_address(platform.addresses, QStringLiteral("file://") + choice.fileName);
+        open_address(platform.addresses, QUrl::fromLocalFile(choice.fileName));
 }
 
 } // namespace examora

@@ -248,7 +248,8 @@ void FrmExamlet::chkEmail_Click()
 
 void FrmExamlet::cmdHelp_Click()
 {
-    open_address(platform_.addresses, platform_.helpSite + QStringLiteral("/help/exam.htm"));
+    open_address(platform_.addresses,
+                 help_page(platform_.helpSite, QStringLiteral("/help/exam.htm")));
 }
 
 void show_exam_generator(Platform& platform, Database& store, QWidget* parent)

@@ -4,6 +4,8 @@
 // long.htm     120 Multiple Choice questions, each answered by A
 // unicode.htm  one True/False question with é, ß, Ω and 中 in every text
 // none.htm     one Multiple Answer question of which no response is correct
+// and the same exams as pages for phones and screen readers, named modern_quiz.htm and so on,
+// quiz.htm with a fifth question of a type the bank does not know, graded as Multiple Choice
 
 #include "exam_fixtures.h"
 #include "scripted_platform.h"
@@ -65,13 +67,28 @@ QList<QVariantMap> nothingCorrectQuiz()
     return {primes};
 }
 
-bool writePage(const QString& path, const QList<QVariantMap>& rows, const QString& title)
+// The fifth question of the modern quiz: a type none of TF, MC and MA, with its answer in
+// lower case.
+QVariantMap otherTypeQuestion()
+{
+    QVariantMap odd = questionRow("Which planet is largest?", "XX", "c");
+    odd["RESPONSEA"] = "Mars";
+    odd["RESPONSEB"] = "Venus";
+    odd["RESPONSEC"] = "Jupiter";
+    odd["RESPONSED"] = "";
+    odd["RESPONSEE"] = "";
+    odd["EXPLANATION"] = "Jupiter is the largest planet of the solar system.";
+    return odd;
+}
+
+bool writePage(const QString& path, const QList<QVariantMap>& rows, const QString& title,
+               int fileType = 0)
 {
     TestPlatform t;
     makeDataFile(t.folder.path());
     auto db = openBank(t.folder.path());
     fillOutBin(*db, rows);
-    t.saveAs.choose(path);
+    t.saveAs.choose(path, fileType);
     create_java(t.platform, *db, title, QStringLiteral("Answer every question."));
     const bool offered = t.prompt.shown.size() == 1 &&
                          t.prompt.shown[0].text.startsWith(QStringLiteral("The file "));
@@ -91,9 +108,18 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const bool ok = writePage(folder.filePath("quiz.htm"), browserQuiz(), "Browser Quiz") &&
-                    writePage(folder.filePath("long.htm"), numberedQuiz(120), "Long Quiz") &&
-                    writePage(folder.filePath("unicode.htm"), unicodeQuiz(), "Prüfung Ω 中") &&
-                    writePage(folder.filePath("none.htm"), nothingCorrectQuiz(), "No Primes");
+    const bool ok =
+        writePage(folder.filePath("quiz.htm"), browserQuiz(), "Browser Quiz") &&
+        writePage(folder.filePath("long.htm"), numberedQuiz(120), "Long Quiz") &&
+        writePage(folder.filePath("unicode.htm"), unicodeQuiz(), "Prüfung Ω 中") &&
+        writePage(folder.filePath("none.htm"), nothingCorrectQuiz(), "No Primes") &&
+        writePage(folder.filePath("modern_quiz.htm"), browserQuiz() << otherTypeQuestion(),
+                  "Browser Quiz", kModernPracticePage) &&
+        writePage(folder.filePath("modern_long.htm"), numberedQuiz(120), "Long Quiz",
+                  kModernPracticePage) &&
+        writePage(folder.filePath("modern_unicode.htm"), unicodeQuiz(), "Prüfung Ω 中",
+                  kModernPracticePage) &&
+        writePage(folder.filePath("modern_none.htm"), nothingCorrectQuiz(), "No Primes",
+                  kModernPracticePage);
     return ok ? 0 : 1;
 }

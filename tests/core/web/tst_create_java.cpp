@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "core/store/exam_repository.h"
+#include "core/web/modern_practice_page.h"
 #include "core/web/practice_page.h"
 #include "exam_fixtures.h"
 #include "scripted_platform.h"
@@ -10,6 +11,7 @@
 #include "windows/web/create_java.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -98,7 +100,9 @@ private slots:
     {
         fillOutBin(*db_, sampleQuiz());
         create_java(t_->platform, *db_, "Quiz", "Answer them.");
-        QCOMPARE(t_->saveAs.filters, QStringList{"HTML Files (*.htm)|*.htm"});
+        QCOMPARE(t_->saveAs.filters,
+                 QStringList{"HTML Files (*.htm)|*.htm|HTML Files for phones and screen readers "
+                             "(*.htm)|*.htm"});
         QVERIFY(QDir(pages_).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
         QVERIFY(t_->prompt.shown.isEmpty());
         QVERIFY(t_->addresses.opened.isEmpty());
@@ -106,18 +110,22 @@ private slots:
 
     void offersToViewThePage_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<MessageAnswer>("answer");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("Yes opens it") << MessageAnswer::Yes << true;
-        QTest::newRow("No leaves it") << MessageAnswer::No << false;
+        QTest::newRow("Yes opens it") << "quiz.htm" << MessageAnswer::Yes << true;
+        QTest::newRow("No leaves it") << "quiz.htm" << MessageAnswer::No << false;
+        // The address names the file itself, not a file the name's "#" or "%" would make of it.
+        QTest::newRow("a name holding # and %") << "Quiz #3 100%.htm" << MessageAnswer::Yes << true;
     }
 
     void offersToViewThePage()
     {
+        QFETCH(QString, name);
         QFETCH(MessageAnswer, answer);
         QFETCH(bool, opened);
         fillOutBin(*db_, sampleQuiz());
-        const QString path = pagePath("quiz.htm");
+        const QString path = pagePath(name);
         t_->saveAs.choose(path);
         t_->prompt.answer(answer);
         create_java(t_->platform, *db_, "Quiz", "Answer them.");
@@ -125,13 +133,77 @@ private slots:
         QCOMPARE(fileBytes(path), expectedPage());
         QCOMPARE(t_->prompt.shown.size(), 1);
         const ShownMessage& box = t_->prompt.shown[0];
-        QCOMPARE(box.text, QStringLiteral("The file quiz.htm has been created.  Would you like to "
-                                          "view it in the default web browser?"));
+        QCOMPARE(box.text, "The file " + name +
+                               " has been created.  Would you like to view it in the default web "
+                               "browser?");
         QCOMPARE(box.caption, QStringLiteral("Examora"));
         QCOMPARE(box.icon, MessageIcon::None);
         QCOMPARE(box.buttons, MessageButtons::YesNo);
-        QCOMPARE(t_->addresses.opened,
-                 opened ? QStringList{QStringLiteral("file://") + path} : QStringList{});
+        QCOMPARE(t_->addresses.opened.size(), opened ? 1 : 0);
+        if (opened)
+            QCOMPARE(t_->addresses.opened[0].toLocalFile(), path);
+    }
+
+    // The second file type gets the page for phones and screen readers, keyed with the page's
+    // own salt; the view is offered as for the other page.
+    void theSecondFileTypeWritesThePageForPhones()
+    {
+        fillOutBin(*db_, sampleQuiz());
+        t_->random.values = {0.5, 0.25, 0.75, 0.125};
+        const QString path = pagePath("phone.htm");
+        t_->saveAs.choose(path, kModernPracticePage);
+        create_java(t_->platform, *db_, "Quiz", "Answer them.");
+
+        const QString salt = QStringLiteral("8000000040000000c000000020000000");
+        QBuffer expected;
+        expected.open(QIODevice::WriteOnly);
+        write_modern_practice_page(expected, ExamRepository(*db_).questions(), "Quiz",
+                                   "Answer them.", salt);
+        const QByteArray page = fileBytes(path);
+        QCOMPARE(page, expected.data());
+        QVERIFY(page.startsWith("<!DOCTYPE html>\r\n<html lang=\"en\">"));
+        QVERIFY(page.contains("data-salt=\"" + salt.toLatin1() + "\""));
+        // TF answer A, MC answer C, MA answer AD
+        const QString keys[] = {answerKey(salt, 1, "A"), answerKey(salt, 2, "C"),
+                                answerKey(salt, 3, "AD")};
+        for (const QString& key : keys)
+            QVERIFY(page.contains("data-key=\"" + key.toLatin1() + "\""));
+        QCOMPARE(answerKey(salt, 3, "AD"),
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(salt.toLatin1() + ":3:AD", QCryptographicHash::Sha256)
+                         .toHex()));
+        QCOMPARE(t_->prompt.shown.size(), 1);
+        QVERIFY(t_->prompt.shown[0].text.startsWith("The file phone.htm has been created."));
+    }
+
+    void keyLettersAreTheStoredLettersInOrder_data()
+    {
+        QTest::addColumn<Text>("answer");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("one") << Text("C") << "C";
+        QTest::newRow("lower case") << Text("c") << "C";
+        QTest::newRow("out of order, twice") << Text("DAd") << "AD";
+        QTest::newRow("other characters") << Text(" A, F B") << "AB";
+        QTest::newRow("empty") << Text("") << "";
+        QTest::newRow("no value") << Text() << "";
+    }
+
+    void keyLettersAreTheStoredLettersInOrder()
+    {
+        QFETCH(Text, answer);
+        QFETCH(QString, letters);
+        QCOMPARE(keyLetters(answer), letters);
+    }
+
+    void anEmptyExamGivesNoPageForPhones()
+    {
+        const QString path = pagePath("phone.htm");
+        t_->saveAs.choose(path, kModernPracticePage);
+        create_java(t_->platform, *db_, "Quiz", "Answer them.");
+        QCOMPARE(t_->prompt.shown.size(), 1);
+        QCOMPARE(t_->prompt.shown[0].text,
+                 QStringLiteral("A critical error has occurred\r3021 No current record."));
+        QVERIFY(pageFiles().isEmpty());
     }
 
     void replacesAFileNamedWithoutExtension()

@@ -2,6 +2,7 @@
 // with the progress box and the report window, the categories listed again after an import.
 #include "core/interchange/interchange_format.h"
 #include "core/store/question_repository.h"
+#include "hard_link.h"
 #include "main_window_fixture.h"
 
 #include <QAction>
@@ -223,6 +224,72 @@ private slots:
         const QString gift = QString::fromUtf8(contentsOf(marked));
         QVERIFY(gift.contains("$CATEGORY: $course$/top/Chemistry\n\nWater? {TRUE\n}"));
         QVERIFY(!gift.contains("Algebra"));
+    }
+
+    // A file chosen for the export or for the report that is the bank, by name or through a
+    // link, is refused with the box of other errors; the bank stays byte for byte as it was.
+    void writingOverTheBankIsRefused_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("export, symbolic link") << "export"
+                                               << "symbolic link";
+        QTest::newRow("export, hard link") << "export"
+                                           << "hard link";
+        QTest::newRow("report, by name") << "report"
+                                         << "name";
+        QTest::newRow("report, symbolic link") << "report"
+                                               << "symbolic link";
+    }
+    void writingOverTheBankIsRefused()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, how);
+        MainWindowFixture f({{"Algebra"}});
+        const QString bank = f.t.folder.filePath("data.mdb");
+        QString target = bank;
+        if (how == "symbolic link")
+            QVERIFY(QFile::link(bank, target = files_.filePath(output + "-link.csv")));
+        if (how == "hard link")
+            QVERIFY(hardLink(bank, target = f.t.folder.filePath("hard.gift")));
+        QByteArray before;
+        if (output == "export") {
+            f.t.saveAs.choose(target);
+            whenModal([&](QWidget* w) {
+                QTest::mouseClick(child<QRadioButton>(w, "optMarked"), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+            });
+            Question q;
+            q.categoryKey = 1;
+            q.question = QString("Marked?");
+            q.type = QString("TF");
+            q.answer = QString("A");
+            q.responses = {QString("True"), QString("False"), QString(), QString(), QString()};
+            q.checks = {1, 0, 0, 0, 0};
+            q.trueFalse = true;
+            q.include = true;
+            QuestionRepository(f.store()).insert(q);
+            before = contentsOf(bank);
+            trigger(f, "mnuExport");
+        } else {
+            f.t.open.choose(writeFile(files_, "report.gift", kTwoCategories));
+            f.t.saveAs.choose(target);
+            whenModal([&](QWidget* w) {
+                before = contentsOf(bank);
+                QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+            });
+            trigger(f, "mnuImport");
+        }
+        QCOMPARE(f.t.prompt.shown.size(), 1);
+        QCOMPARE(f.t.prompt.shown[0].text,
+                 QString("75 Path/File access error: '%1' is the question bank (data.mdb); "
+                         "nothing was written. Choose another file.")
+                     .arg(target));
+        QCOMPARE(f.t.prompt.shown[0].icon, MessageIcon::Critical);
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(contentsOf(bank), before);
+        QVERIFY(countOf(f.store(), "SELECT * FROM QUESTIONS") > 0);
     }
 
     void exportNeedsAKnownExtension()

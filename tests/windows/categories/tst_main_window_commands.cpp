@@ -47,12 +47,35 @@ private slots:
     void helpCommandsOpenTheHelpPages()
     {
         MainWindowFixture f;
-        const QString site = f.t.platform.helpSite;
+        const QUrl site = f.t.platform.helpSite;
         f.click("cmdHelp");
         action(f, "mnuContents")->trigger();
         action(f, "mnuWebsite")->trigger();
-        QCOMPARE(f.t.addresses.opened,
-                 QStringList({site + "/help/index.htm", site + "/help/index.htm", site}));
+        const QUrl index = help_page(site, "/help/index.htm");
+        QCOMPARE(f.t.addresses.opened, QList({index, index, site}));
+    }
+
+    // A failure that is not one of the program's errors is shown as one; the window stays as
+    // it was, with what was typed.
+    void anyFailureOfACommandIsShown()
+    {
+        MainWindowFixture f(QList<QStringList>{{"Algebra", "Linear equations"}});
+        f.type("txtTitle", "Quadratic equations");
+        f.t.addresses.fails = true;
+        f.click("cmdHelp");
+        QCOMPARE(f.t.prompt.shown.size(), 1);
+        const ShownMessage& box = f.t.prompt.shown[0];
+        QVERIFY2(box.text.startsWith("51 Internal error: no handler for file://"),
+                 qPrintable(box.text));
+        QCOMPARE(box.caption, QString("Examora"));
+        QCOMPARE(box.icon, MessageIcon::Critical);
+        QVERIFY(f.w->isVisible());
+        QCOMPARE(f.text("txtTitle"), QString("Quadratic equations"));
+        QCOMPARE(f.entry(), QString("Category 1"));
+        // The window goes on working: the next command runs.
+        f.t.addresses.fails = false;
+        f.click("cmdHelp");
+        QCOMPARE(f.t.addresses.opened.size(), 1);
     }
 
     void menuCaptions()

@@ -4,6 +4,7 @@
 #include "core/print/test_files.h"
 #include "core/store/exam_repository.h"
 #include "print_utility_fixture.h"
+#include "widgets/shared_commands.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -339,7 +340,7 @@ private slots:
         PrintUtilityFixture f;
         f.open();
         f.click("cmdHelp");
-        QCOMPARE(f.t.addresses.opened, QStringList{f.platform.helpSite + "/help/print.htm"});
+        QCOMPARE(f.t.addresses.opened, QList{help_page(f.platform.helpSite, "/help/print.htm")});
         QVERIFY(f.w->isVisible());
         // The page is built into the help site beside the program.
         QFile page(QStringLiteral(EXAMORA_OUTPUT_DIR "/help/help/print.htm"));

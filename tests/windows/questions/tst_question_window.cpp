@@ -131,8 +131,7 @@ void QuestionWindow::help_contents_opens_the_index()
     EditorFixture f;
     f.open();
     f.trigger("mnuContents");
-    QCOMPARE(f.tp.addresses.opened,
-             QStringList{f.tp.platform.helpSite + QStringLiteral("/help/index.htm")});
+    QCOMPARE(f.tp.addresses.opened, QList{help_page(f.tp.platform.helpSite, "/help/index.htm")});
 }
 
 void QuestionWindow::clipboard_commands_act_on_the_focused_box()

@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(d.t.prompt.shown[0].text,
                  QString("The file wizard.htm has been created.  Would you like to view it in "
                          "the default web browser?"));
-        QCOMPARE(d.t.addresses.opened, QStringList{"file://" + path});
+        QCOMPARE(d.t.addresses.opened, QList{QUrl::fromLocalFile(path)});
         QVERIFY(!d.w->isVisible());
         QVERIFY(QFile::exists(path));
     }

@@ -1,7 +1,10 @@
 // The exam generator wizard driven through its controls: how it opens, the states of its Format
 // and Email pages, its boxes, Help and Cancel, and the order of the checks of Create.
 
+#include "widgets/shared_commands.h"
 #include "wizard_driver.h"
+
+#include "hard_link.h"
 
 #include "core/error.h"
 #include "core/exam/exam_choice.h"
@@ -99,6 +102,22 @@ public:
     QWidget* window = nullptr;
     bool busyWhenAsked = false;
     int asked = 0;
+};
+
+// Answers the Save As chooser with one path, keeping the bank's bytes as they were when asked.
+class BankWatchingSaveAs : public SaveAsChooser
+{
+public:
+    SaveAsChoice chooseSaveAs(const QString&) override
+    {
+        QFile file(bank);
+        if (file.open(QIODevice::ReadOnly))
+            bankWhenAsked = file.readAll();
+        return {path, QFileInfo(path).fileName()};
+    }
+    QString bank;
+    QString path;
+    QByteArray bankWhenAsked;
 };
 
 } // namespace
@@ -227,7 +246,7 @@ private slots:
     {
         WizardDriver d(kBank);
         d.press("cmdHelp");
-        QCOMPARE(d.t.addresses.opened, QStringList{d.t.platform.helpSite + "/help/exam.htm"});
+        QCOMPARE(d.t.addresses.opened, QList{help_page(d.t.platform.helpSite, "/help/exam.htm")});
         QVERIFY(d.w->isVisible());
         QVERIFY(d.t.prompt.shown.isEmpty());
     }
@@ -399,6 +418,50 @@ private slots:
         QVERIFY(d.t.prompt.shown[1].text.contains("3021"));
         QVERIFY(!QFile::exists(path));
         QVERIFY(!d.w->isVisible());
+    }
+
+    // A page saved under the bank's name, or through a link to it, is refused with the
+    // generator's box; the bank stays byte for byte as it was when the file was chosen.
+    void aPageOverTheBankIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("practice quiz, by name")
+            << QStringList{"client", "random=Algebra"} << "name";
+        QTest::newRow("practice quiz, hard link")
+            << QStringList{"client", "random=Algebra"} << "hard link";
+        QTest::newRow("server exam, symbolic link")
+            << QStringList{"server", "password=secret", "random=Algebra"} << "symbolic link";
+    }
+    void aPageOverTheBankIsRefused()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, how);
+        WizardDriver d(kBank);
+        BankWatchingSaveAs saveAs;
+        saveAs.bank = saveAs.path = d.t.folder.filePath("data.mdb");
+        if (how == "hard link")
+            QVERIFY(hardLink(saveAs.bank, saveAs.path = d.t.folder.filePath("quiz.htm")));
+        if (how == "symbolic link")
+            QVERIFY(QFile::link(saveAs.bank, saveAs.path = d.t.folder.filePath("exam.asp")));
+        Platform platform{
+            d.t.prompt,           saveAs,       d.t.open,  d.t.progress, d.t.addresses,
+            d.t.printer,          d.t.settings, d.t.clock, d.t.random,   d.t.platform.bankFolder,
+            d.t.platform.helpSite};
+        d.open(platform);
+        d.perform(steps);
+        d.press("cmdCreate");
+        QCOMPARE(d.t.prompt.shown.size(), 1);
+        QCOMPARE(d.t.prompt.shown[0].text,
+                 QString("A critical error has occurred\r75 Path/File access error: '%1' is the "
+                         "question bank (data.mdb); nothing was written. Choose another file.")
+                     .arg(saveAs.path));
+        QCOMPARE(d.t.prompt.shown[0].caption, kCriticalCaption);
+        QVERIFY(!saveAs.bankWhenAsked.isEmpty());
+        QFile bank(saveAs.bank);
+        QVERIFY(bank.open(QIODevice::ReadOnly));
+        QCOMPARE(bank.readAll(), saveAs.bankWhenAsked);
+        QCOMPARE(countOf(*d.db, "SELECT * FROM QUESTIONS"), 5);
     }
 
     void busyPointerWhileTheExamIsMade()

@@ -1,0 +1,113 @@
+#include "core/search/question_search.h"
+
+#include "core/search/search_index.h"
+#include "core/search/search_words.h"
+#include "core/store/database.h"
+
+#include <iterator>
+#include <limits>
+
+namespace examora
+{
+
+namespace
+{
+
+// What the index's highlight() puts around each word found: control characters that questions
+// hardly ever hold. A question that does hold one is shown without marks.
+constexpr char16_t kOpen = u'\x02';
+constexpr char16_t kClose = u'\x03';
+
+// The search, with the index as the outer loop so that the questions come in its order (the
+// order of their ids) and the first page is read without the rest; the filters are checked on
+// each question found.
+QString searchSql()
+{
+    return QStringLiteral(
+               "SELECT QUESTIONS.rowid, QUESTIONS.CAT_KEY, CATEGORIES.CATEGORY, "
+               "QUESTIONS.QUESTION_TYPE, QUESTIONS.QUESTION, highlight(%1, 0, char(2), char(3)) "
+               "FROM %1 CROSS JOIN QUESTIONS ON QUESTIONS.rowid = %1.rowid "
+               "LEFT JOIN CATEGORIES ON CATEGORIES.KEY = QUESTIONS.CAT_KEY "
+               "WHERE %1 MATCH ?1 AND %1.rowid > ?2 "
+               "AND (?3 IS NULL OR QUESTIONS.QUESTION_TYPE = ?3) "
+               "AND (?4 = 0 OR QUESTIONS.INCLUDE = '1') "
+               "AND (?5 IS NULL OR CATEGORIES.CATEGORY = ?5) "
+               "ORDER BY %1.rowid LIMIT ?6")
+        .arg(QLatin1String(kSearchTable));
+}
+
+// The question on one line, and where the words found stand in it.
+void takeText(FoundQuestion& found, const Text& stored, const Text& marked)
+{
+    const QString plain = orEmpty(stored);
+    if (!marked || plain.contains(kOpen) || plain.contains(kClose)) {
+        found.text = plain;
+    } else {
+        found.text.reserve(marked->size());
+        int start = -1;
+        for (const QChar c : *marked) {
+            if (c == kOpen) {
+                start = int(found.text.size());
+            } else if (c == kClose) {
+                if (start >= 0 && found.text.size() > start)
+                    found.marks.emplace_back(start, int(found.text.size()) - start);
+                start = -1;
+            } else {
+                found.text += c;
+            }
+        }
+    }
+    for (QChar& c : found.text)
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+}
+
+} // namespace
+
+QuestionSearch::QuestionSearch(Database& store, const SearchRequest& request)
+    : store_(store), request_(request), words_(searchWords(store, request.words)),
+      expression_(matchExpression(words_))
+{
+}
+
+std::vector<FoundQuestion> QuestionSearch::next(int limit)
+{
+    std::vector<FoundQuestion> page;
+    if (empty() || limit <= 0)
+        return page;
+    auto rows = store_.prepare(searchSql());
+    rows.bindText(1, expression_);
+    rows.bindInteger(2, last_.value_or(std::numeric_limits<qint64>::min()));
+    rows.bindText(3, request_.type);
+    rows.bindInteger(4, request_.markedOnly ? 1 : 0);
+    rows.bindText(5, request_.category);
+    rows.bindInteger(6, limit);
+    page.reserve(size_t(limit));
+    while (rows.step()) {
+        FoundQuestion found;
+        found.id = rows.integer(0);
+        found.categoryKey = int(rows.integer(1));
+        found.category = rows.text(2);
+        found.type = rows.text(3);
+        takeText(found, rows.text(4), rows.text(5));
+        page.push_back(std::move(found));
+    }
+    if (!page.empty())
+        last_ = page.back().id;
+    return page;
+}
+
+std::vector<FoundQuestion> QuestionSearch::all()
+{
+    constexpr int kPage = 1024;
+    std::vector<FoundQuestion> found;
+    for (;;) {
+        std::vector<FoundQuestion> page = next(kPage);
+        const bool more = int(page.size()) == kPage;
+        std::move(page.begin(), page.end(), std::back_inserter(found));
+        if (!more)
+            return found;
+    }
+}
+
+} // namespace examora
