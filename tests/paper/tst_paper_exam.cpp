@@ -6,6 +6,7 @@
 #include "core/exam/create_outbin.h"
 #include "core/exams/exam_record_repository.h"
 #include "paper/paper_exam.h"
+#include "paper/paper_size.h"
 #include "paper/sheet_code.h"
 #include "paper_bank.h"
 #include "pdf_reading.h"
@@ -258,6 +259,11 @@ private slots:
             }));
             QCOMPARE(pdfInfo(pdf, QStringLiteral("PDF version")), QStringLiteral("1.4"));
             QCOMPARE(pdfInfo(pdf, QStringLiteral("Metadata Stream")), QStringLiteral("yes"));
+            const QString xmp = pdfMetadata(pdf);
+            QVERIFY2(
+                xmp.contains(QRegularExpression(QStringLiteral("pdfaid:part[>=\"]+1"))) &&
+                    xmp.contains(QRegularExpression(QStringLiteral("pdfaid:conformance[>=\"]+B"))),
+                qPrintable(xmp));
         }
     }
 
@@ -280,10 +286,10 @@ private slots:
         for (const PdfWord& w : pdfWords(out())) {
             const auto m = token.match(w.text);
             if (m.hasMatch())
-                pagesOf[m.captured(1) + QString::number(w.page > 0 ? 0 : 1)].insert(w.page);
+                pagesOf[m.captured(1)].insert(w.page);
         }
-        // Two versions: each token appears on one page per version, so at most two pages,
-        // and never on two pages in a row within one version's run of pages.
+        // Two versions: a question's words (its text and its responses all start with its
+        // token) stand on one page in each version, so on at most two pages, one per version.
         const auto versions = readPrintedVersions(out());
         QCOMPARE(versions.size(), size_t(2));
         QVERIFY(versions[0].pages > 3);
@@ -291,9 +297,6 @@ private slots:
             QVERIFY2(it.value().size() <= 2, qPrintable(it.key()));
             if (it.value().size() == 2) {
                 const QList<int> p = it.value().values();
-                QVERIFY2(std::abs(p[0] - p[1]) >= 1, qPrintable(it.key()));
-                // On two pages, they must be in two versions: the first version ends before
-                // the second page.
                 QVERIFY2(std::min(p[0], p[1]) <= versions[0].pages &&
                              std::max(p[0], p[1]) > versions[0].pages,
                          qPrintable(it.key()));
@@ -392,6 +395,31 @@ private slots:
         QVERIFY(QFile::exists(files.test));
         QVERIFY(QFile::exists(files.key));
         QCOMPARE(ExamRecordRepository(*db_).ids(), QStringList{made.examId});
+    }
+
+    void thePaperComesFromThePrinterElseTheLocale_data()
+    {
+        QTest::addColumn<QSizeF>("printer"); // empty: no default printer
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("paper");
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        const QLocale de(QLocale::German, QLocale::Germany);
+        QTest::newRow("A4 printer in the US") << QSizeF(595.3, 841.9) << us << "A4";
+        QTest::newRow("Letter printer, landscape") << QSizeF(792, 612) << de << "Letter";
+        QTest::newRow("legal printer in the US") << QSizeF(612, 1008) << us << "Letter";
+        QTest::newRow("no printer in Germany") << QSizeF() << de << "A4";
+        QTest::newRow("no printer in Canada")
+            << QSizeF() << QLocale(QLocale::French, QLocale::Canada) << "Letter";
+    }
+
+    void thePaperComesFromThePrinterElseTheLocale()
+    {
+        QFETCH(QSizeF, printer);
+        QFETCH(QLocale, locale);
+        QFETCH(QString, paper);
+        const std::optional<QSizeF> reported =
+            printer.isEmpty() ? std::nullopt : std::optional<QSizeF>(printer);
+        QCOMPARE(paperName(defaultPaper(reported, locale)), paper);
     }
 
     void anEmptyExamTouchesNothing()

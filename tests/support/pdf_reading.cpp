@@ -88,6 +88,11 @@ QString pdfInfo(const QString& pdf, const QString& field)
     return {};
 }
 
+QString pdfMetadata(const QString& pdf)
+{
+    return QString::fromUtf8(run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf}));
+}
+
 QSizeF pdfPageSize(const QString& pdf)
 {
     static const QRegularExpression size(QStringLiteral("^([\\d.]+) x ([\\d.]+) pts"));

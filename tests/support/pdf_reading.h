@@ -32,6 +32,8 @@ std::vector<PdfFont> pdfFonts(const QString& pdf);
 
 // One field of pdfinfo ("Pages", "Page size", "PDF version" ...), trimmed.
 QString pdfInfo(const QString& pdf, const QString& field);
+// The document's XMP metadata (pdfinfo -meta).
+QString pdfMetadata(const QString& pdf);
 // The page's width and height in points.
 QSizeF pdfPageSize(const QString& pdf);
 

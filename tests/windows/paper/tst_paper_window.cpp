@@ -2,16 +2,20 @@
 // panel's checks, the seed, Save As, and what Create writes and records.
 #include "bank.h"
 #include "core/exams/exam_record_repository.h"
+#include "modal.h"
 #include "paper_bank.h"
 #include "pdf_reading.h"
 #include "scripted_platform.h"
 #include "widgets/spell_text.h"
+#include "windows/categories/frmMain.h"
 #include "windows/paper/frmPaper.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -131,6 +135,25 @@ private slots:
         QCOMPARE(f.find<QLineEdit>("txtSeed")->text(), QStringLiteral("250000000"));
         QTest::keyClick(f.w.get(), Qt::Key_Escape);
         QVERIFY(f.w->isVisible());
+    }
+
+    void theMainWindowsFileMenuOpensIt()
+    {
+        PaperWindow f;
+        FrmMain main(f.t.platform);
+        main.Form_Load();
+        auto* item = main.findChild<QAction*>(QStringLiteral("mnuPaper"));
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("&Paper Exam..."));
+        QVERIFY(main.findChild<QMenu*>(QStringLiteral("mnuFile"))->actions().contains(item));
+        QString opened;
+        whenModal([&](QWidget* w) {
+            opened = w->objectName();
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdCancel")),
+                              Qt::LeftButton);
+        });
+        item->trigger();
+        QCOMPARE(opened, QStringLiteral("frmPaper"));
     }
 
     void aFailedPanelCheckShowsItsBoxOnTheQuestionsPage_data()
