@@ -422,6 +422,22 @@ private slots:
         QCOMPARE(paperName(defaultPaper(reported, locale)), paper);
     }
 
+    void aFailureWithoutSheetsKeepsTheOlderSheets()
+    {
+        addPaperQuestions(*db_, category_, 3);
+        const PaperFiles files = paperFiles(out());
+        put(files.sheets, "sheets of another exam");
+        const auto hook = [&](ReplaceStep at, const QString& path) {
+            if (at == ReplaceStep::PutInPlace && path == files.key)
+                throw Error(ErrorNumber::FileAccess, QStringLiteral("Path/File access error"));
+        };
+        QVERIFY_THROWS_EXCEPTION(Error, make(options(1, 1, 0), {}, hook));
+        QCOMPARE(contentsOf(files.sheets), QByteArray("sheets of another exam"));
+        QVERIFY(!QFile::exists(files.test));
+        QCOMPARE(QDir(tp_->folder.path()).entryList({QStringLiteral("exam*")}, QDir::Files),
+                 QStringList{QStringLiteral("exam-sheets.pdf")});
+    }
+
     void anEmptyExamTouchesNothing()
     {
         QVERIFY_THROWS_EXCEPTION(Error, make(options(1, 1)));
