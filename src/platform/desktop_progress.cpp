@@ -15,13 +15,17 @@ constexpr int kScale = 1000;
 } // namespace
 
 DesktopProgress::DesktopProgress() = default;
-DesktopProgress::~DesktopProgress() = default;
+DesktopProgress::~DesktopProgress()
+{
+    finish();
+}
 
 void DesktopProgress::start(const QString& label, qint64 steps)
 {
     steps_ = steps;
-    dialog_ = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, kScale,
-                                                QApplication::activeWindow());
+    finish();
+    dialog_ = new QProgressDialog(label, QStringLiteral("Cancel"), 0, kScale,
+                                  QApplication::activeWindow());
     dialog_->setWindowModality(Qt::WindowModal);
     dialog_->setMinimumDuration(500);
     dialog_->setAutoClose(false);
@@ -40,7 +44,7 @@ bool DesktopProgress::advance(qint64 done)
 
 void DesktopProgress::finish()
 {
-    dialog_.reset();
+    delete dialog_.data();
 }
 
 } // namespace examora

@@ -2,9 +2,8 @@
 
 #include "platform/progress_box.h"
 
-#include <memory>
-
-class QProgressDialog;
+#include <QPointer>
+#include <QProgressDialog>
 
 namespace examora
 {
@@ -20,7 +19,9 @@ public:
     void finish() override;
 
 private:
-    std::unique_ptr<QProgressDialog> dialog_;
+    // The window the box is shown over owns it (it goes with that window); finish() ends it
+    // sooner. Without a window to show it over, the box is this object's own.
+    QPointer<QProgressDialog> dialog_;
     qint64 steps_ = 0;
 };
 

@@ -1,31 +1,30 @@
 #pragma once
 
-#include <QObject>
 #include <vector>
 
 class QAbstractButton;
-class QDataWidgetMapper;
 class QWidget;
 
 namespace examora
 {
 
-class RecordModel;
+class RecordCursor;
 
 // Turns a check box or an option button on or off. An exclusive group keeps its checked option,
 // so turning one off lets go of the group for a moment: afterwards none may be on.
 void setOn(QAbstractButton* button, bool on);
 
-// Browses a record window's rows one at a time, its controls mapped onto the model's columns
-// (QDataWidgetMapper, written back only when asked). A move happens only once the row moved to
-// has been read, so the position, the controls and the shown row never disagree: when reading
-// or writing back fails, the error is thrown and the window stays where it was, with the texts
-// the teacher typed.
-class RecordBrowser : public QObject
+// Browses a record window's rows one at a time, its controls mapped onto the cursor's columns.
+// Showing a row fills each control once; writing back reads each control once. A move happens
+// only once the row moved to has been read, so the position, the controls and the shown row
+// never disagree: when reading or writing back fails, the error is thrown and the window stays
+// where it was, with the texts the teacher typed.
+class RecordBrowser
 {
-    Q_OBJECT
 public:
-    RecordBrowser(RecordModel& model, QObject* parent);
+    explicit RecordBrowser(RecordCursor& cursor) : cursor_(cursor) {}
+    RecordBrowser(const RecordBrowser&) = delete;
+    RecordBrowser& operator=(const RecordBrowser&) = delete;
 
     // Maps a control onto a column: a text box by its text, a check box or an option button by
     // whether it is on.
@@ -42,9 +41,6 @@ public:
     // position out of range or a row that is gone) and then nothing has moved.
     void show(int position);
     void first() { show(1); }
-    void previous() { show(position_ - 1); }
-    void next() { show(position_ + 1); }
-    void last() { show(count()); }
 
     // Writes the controls into the shown stored row; does nothing when none is shown. Throws the
     // store's error; the row and the controls stay as they were.
@@ -65,13 +61,21 @@ public:
     void clear();
 
     // Reads the rows again from the store: the position follows the row shown, or is the
-    // first row when that one is gone (0 with none). A new row being added stays.
+    // first row when that one is gone (0 with none). A new row being added stays, with what
+    // its controls hold.
     void reload();
 
 private:
-    RecordModel& model_;
-    QDataWidgetMapper* mapper_;
-    std::vector<QWidget*> controls_;
+    // The held values into the controls, and the controls into the held values.
+    void fill();
+    void collect();
+
+    struct Mapping {
+        QWidget* control;
+        int column;
+    };
+    RecordCursor& cursor_;
+    std::vector<Mapping> fields_;
     int position_ = 0;
 };
 

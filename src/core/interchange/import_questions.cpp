@@ -4,7 +4,7 @@
 #include "core/interchange/file_text.h"
 #include "core/interchange/gift.h"
 #include "core/interchange/moodle_xml.h"
-#include "core/interchange/parallel_work.h"
+#include "core/interchange/piece_reader.h"
 #include "core/interchange/question_shape.h"
 #include "core/store/category_repository.h"
 #include "core/store/database.h"
@@ -138,20 +138,21 @@ InterchangeReport importQuestions(Database& store, const QString& path,
     Database::Transaction transaction(store);
     Categories categories(store);
     QuestionRepository questions(store);
-    // The pieces are read on worker threads while this one stores what they found, in order.
-    std::vector<FilePiece> pieces(file->pieceCount());
-    OrderedWork reading(pieces.size(), [&](size_t i) { pieces[i] = file->read(i); });
+    // The pieces are read on worker threads, a few ahead, while this one stores what they
+    // found, in order.
+    PieceReader reading(*file);
     std::vector<ReportLine> others;
     QString switched; // the category of the last category switch
     qint64 done = 0;
-    for (size_t p = 0; p < pieces.size(); ++p) {
+    while (!reading.atEnd()) {
+        FilePiece piece;
         try {
-            reading.wait(p);
+            piece = reading.next();
         } catch (const Error& e) {
             throw file->faultOf(e);
         }
-        std::move(pieces[p].others.begin(), pieces[p].others.end(), std::back_inserter(others));
-        for (QuizItem& item : pieces[p].items) {
+        std::move(piece.others.begin(), piece.others.end(), std::back_inserter(others));
+        for (QuizItem& item : piece.items) {
             if (item.switchesCategory) {
                 switched = item.category;
                 continue;
@@ -187,7 +188,6 @@ InterchangeReport importQuestions(Database& store, const QString& path,
             }
             report.lines.push_back(std::move(line));
         }
-        pieces[p] = FilePiece();
     }
     report.lines.insert(report.lines.begin(), std::make_move_iterator(others.begin()),
                         std::make_move_iterator(others.end()));

@@ -6,6 +6,11 @@
 namespace examora
 {
 
+std::shared_ptr<Connection> Connection::create(sqlite3* db)
+{
+    return std::shared_ptr<Connection>(new Connection(db));
+}
+
 Connection::~Connection()
 {
     close();
@@ -18,8 +23,23 @@ void Connection::close()
     for (sqlite3_stmt* s : std::as_const(cache_))
         sqlite3_finalize(s);
     cache_.clear();
+    // A handle a statement still holds keeps SQLite's connection until that statement goes.
     sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+void Connection::release(const QString& sql, sqlite3_stmt* stmt)
+{
+    if (!db_) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (cache_.contains(sql))
+        sqlite3_finalize(stmt); // a second handle of SQL that is cached already
+    else
+        cache_.insert(sql, stmt);
 }
 
 void Connection::ensureOpen() const
@@ -31,16 +51,14 @@ void Connection::ensureOpen() const
 Connection::Statement Connection::prepare(const QString& sql)
 {
     ensureOpen();
-    auto it = cache_.constFind(sql);
-    if (it != cache_.constEnd())
-        return Statement(*this, it.value());
+    if (sqlite3_stmt* cached = cache_.take(sql))
+        return Statement(shared_from_this(), sql, cached);
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare16_v3(db_, sql.utf16(), int(sql.size() * sizeof(char16_t)),
                                         SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK)
         throw lastError(rc);
-    cache_.insert(sql, stmt);
-    return Statement(*this, stmt);
+    return Statement(shared_from_this(), sql, stmt);
 }
 
 // The store's failures carry SQLite's own description; the number says what kind of failure
@@ -80,10 +98,8 @@ Error Connection::lastError(int rc) const
 
 Connection::Statement::~Statement()
 {
-    if (stmt_) {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
+    if (stmt_)
+        connection_->release(sql_, stmt_);
 }
 
 void Connection::Statement::bind(const QVariantList& values)
@@ -140,6 +156,7 @@ std::optional<QString> Connection::Statement::text(int i) const
 
 bool Connection::Statement::step()
 {
+    connection_->ensureOpen();
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
 
@@ -13,26 +14,35 @@ namespace examora
 
 class Error;
 
-// One open SQLite connection with its cache of prepared statements. Shared by the store and its
-// cursors, so that a cursor left open after the store was closed fails cleanly.
-class Connection
+// One open SQLite connection with its cache of prepared statements, made only as a shared
+// object (create()). Every statement it hands out holds it, so the connection outlives what it
+// hands out: a statement used after the connection was closed fails cleanly (3420) and frees
+// its handle when it goes. A handle belongs to one statement at a time; preparing SQL whose
+// cached handle is in use prepares another.
+class Connection : public std::enable_shared_from_this<Connection>
 {
 public:
-    explicit Connection(sqlite3* db) : db_(db) {}
+    static std::shared_ptr<Connection> create(sqlite3* db);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     bool isOpen() const { return db_ != nullptr; }
     sqlite3* handle() const { return db_; }
+    // Closes the connection; statements still held keep it as a shell until they go.
     void close();
 
-    // A prepared statement, reset and with fresh bindings; reset again when the guard goes.
+    // A prepared statement, reset and with fresh bindings, its handle its own until it goes;
+    // then the handle is reset and goes back to the connection's cache.
     class Statement
     {
     public:
-        Statement(Connection& c, sqlite3_stmt* s) : connection_(&c), stmt_(s) {}
-        Statement(Statement&& o) noexcept : connection_(o.connection_), stmt_(o.stmt_)
+        Statement(std::shared_ptr<Connection> c, QString sql, sqlite3_stmt* s)
+            : connection_(std::move(c)), sql_(std::move(sql)), stmt_(s)
+        {
+        }
+        Statement(Statement&& o) noexcept
+            : connection_(std::move(o.connection_)), sql_(std::move(o.sql_)), stmt_(o.stmt_)
         {
             o.stmt_ = nullptr;
         }
@@ -46,7 +56,7 @@ public:
         void bindInteger(int parameter, qint64 value);
         void bindText(int parameter, const QString& value);
         void bindText(int parameter, const std::optional<QString>& value);
-        // Steps once: true while a row is there.
+        // Steps once: true while a row is there. Throws 3420 once the connection is closed.
         bool step();
         // Runs to completion, ignoring rows.
         void run();
@@ -62,7 +72,8 @@ public:
         sqlite3_stmt* raw() const { return stmt_; }
 
     private:
-        Connection* connection_;
+        std::shared_ptr<Connection> connection_;
+        QString sql_;
         sqlite3_stmt* stmt_;
     };
 
@@ -71,8 +82,12 @@ public:
     void ensureOpen() const;
 
 private:
+    explicit Connection(sqlite3* db) : db_(db) {}
+    // A statement's handle handed back: kept for the next statement of its SQL, or finalized.
+    void release(const QString& sql, sqlite3_stmt* stmt);
+
     sqlite3* db_;
-    QHash<QString, sqlite3_stmt*> cache_;
+    QHash<QString, sqlite3_stmt*> cache_; // the handles no statement holds
 };
 
 // Binds one program value to a statement parameter (1-based).

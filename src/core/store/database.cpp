@@ -78,7 +78,7 @@ std::shared_ptr<Connection> Database::connect(const QString& path, int flags)
     // A connection belongs to the thread that opened it: it needs none of SQLite's own locking.
     const int rc =
         sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto c = std::make_shared<Connection>(db);
+    auto c = Connection::create(db);
     if (rc != SQLITE_OK)
         throw c->lastError(rc);
     sqlite3_extended_result_codes(db, 1);

@@ -1,6 +1,6 @@
 #include "windows/categories/frmMain.h"
 
-#include "core/records/category_model.h"
+#include "core/records/category_cursor.h"
 #include "core/setting_number.h"
 #include "core/store/value.h"
 #include "core/version.h"
@@ -37,20 +37,20 @@ namespace
 // its label.
 struct Field {
     const char* box;
-    CategoryModel::Column column;
+    CategoryCursor::Column column;
     const char* label;
     const char* caption;
     const char* tip;
 };
 
 const Field kFields[] = {
-    {"txtCategory", CategoryModel::Name, "Label2", "Category",
+    {"txtCategory", CategoryCursor::Name, "Label2", "Category",
      "The SUBJECT is the primary identifier for the folder.  Required."},
-    {"txtTitle", CategoryModel::Title, "Label3",
+    {"txtTitle", CategoryCursor::Title, "Label3",
      "Title:", "The TITLE field is optional, but recommended."},
-    {"txtAuthor", CategoryModel::Author, "Label4", "Author:",
+    {"txtAuthor", CategoryCursor::Author, "Label4", "Author:",
      "The AUTHOR field is optional, and can be used to denote the author of this folder."},
-    {"txtCourse", CategoryModel::Course, "Label5", "Course:",
+    {"txtCourse", CategoryCursor::Course, "Label5", "Course:",
      "The COURSE field is optional, and can contain any course that this folder is associated "
      "with."},
 };
@@ -249,8 +249,8 @@ void FrmMain::Form_Load(const StepHook& hook)
     setWindowTitle(kProgramTitle + QLatin1Char(' '));
     try {
         opened_ = compactAndOpen(platform_.bankFolder, hook);
-        categories_ = std::make_unique<CategoryModel>(*opened_.store);
-        browser_ = new RecordBrowser(*categories_, this);
+        categories_ = std::make_unique<CategoryCursor>(*opened_.store);
+        browser_ = std::make_unique<RecordBrowser>(*categories_);
         for (size_t i = 0; i < std::size(kFields); ++i)
             browser_->map(boxes_[i], kFields[i].column);
         if (hook)
@@ -259,19 +259,18 @@ void FrmMain::Form_Load(const StepHook& hook)
             no_records();
         } else {
             browser_->first();
-            read_row();
+            rowShown();
         }
         cmdAdd_->setEnabled(true);
-    } catch (const Error& e) {
-        Form_Load_failed(e);
+    } catch (...) {
+        Form_Load_failed(caughtError());
     }
 }
 
 void FrmMain::Form_Load_failed(const Error& error)
 {
     setWindowTitle(kProgramTitle + QLatin1Char(' '));
-    delete browser_;
-    browser_ = nullptr;
+    browser_.reset();
     categories_.reset();
     opened_ = OpenedStore();
     platform_.prompt.show(startupMessage(error), kProgramTitle, MessageIcon::None,
@@ -283,8 +282,7 @@ void FrmMain::Form_Load_failed(const Error& error)
 
 void FrmMain::Form_Unload()
 {
-    delete browser_;
-    browser_ = nullptr;
+    browser_.reset();
     categories_.reset();
     if (opened_.store)
         opened_.store->close();
@@ -337,6 +335,11 @@ void FrmMain::read_row()
     }
     // The shown category comes again from the store; a column without a value shows empty.
     browser_->show(row_number());
+    rowShown();
+}
+
+void FrmMain::rowShown()
+{
     navigation_.follow(row_number(), row_count());
     cmdAdd_->setEnabled(true);
     cmdDelete_->setEnabled(true);
@@ -394,8 +397,9 @@ void FrmMain::reload_categories()
 void FrmMain::moveTo(int position)
 {
     up_record();
-    browser_->show(position); // read before anything changes on the screen
-    read_row();
+    // Read before anything changes on the screen, and shown once.
+    browser_->show(position);
+    rowShown();
 }
 
 void FrmMain::cmdAdd_Click()
@@ -443,7 +447,7 @@ void FrmMain::cmdDelete_Click()
     browser_->removeShown();
     if (row_count() > 0) {
         browser_->first();
-        read_row();
+        rowShown();
     } else {
         no_records();
     }

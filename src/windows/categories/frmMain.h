@@ -15,7 +15,7 @@ namespace examora
 {
 
 struct Platform;
-class CategoryModel;
+class CategoryCursor;
 class RecordBrowser;
 class SpellText;
 
@@ -58,6 +58,8 @@ private:
     void Form_Unload();
     // Moves to another category once the shown one is written back and the other one read.
     void moveTo(int position);
+    // What follows a category shown: the commands, the navigation and the label.
+    void rowShown();
 
     void cmdAdd_Click();
     void cmdSave_Click();
@@ -72,8 +74,8 @@ private:
     Platform& platform_;
     CommandGuard guard_;
     OpenedStore opened_;
-    std::unique_ptr<CategoryModel> categories_;
-    RecordBrowser* browser_ = nullptr;
+    std::unique_ptr<CategoryCursor> categories_;
+    std::unique_ptr<RecordBrowser> browser_;
 
     QGroupBox* Frame1_;
     QGroupBox* Frame2_;

@@ -1,6 +1,6 @@
 #include "windows/questions/frmQuestion.h"
 
-#include "core/records/question_model.h"
+#include "core/records/question_cursor.h"
 #include "core/store/question_rules.h"
 #include "core/version.h"
 #include "platform/platform.h"
@@ -264,22 +264,20 @@ void FrmQuestion::Form_Load()
     const QVariant key = categoryKey();
     const bool opened = guard_.run([&] {
         // A Counter that holds no key matches no question.
-        questions_ = std::make_unique<QuestionModel>(store_, platform_.clock,
-                                                     key.isNull() ? 0 : key.toInt(), this);
-        browser_ = new RecordBrowser(*questions_, this);
+        questions_ = std::make_unique<QuestionCursor>(store_, platform_.clock,
+                                                      key.isNull() ? 0 : key.toInt());
+        browser_ = std::make_unique<RecordBrowser>(*questions_);
         for (const QuestionField& field : kQuestionFields)
             browser_->map(findChild<QWidget*>(QString::fromLatin1(field.control)), field.column);
         if (browser_->count() == 0) {
             no_records();
         } else {
             browser_->first();
-            read_row();
+            rowShown();
         }
     });
     if (!opened) {
-        delete browser_;
-        browser_ = nullptr;
-        questions_.reset();
+        Form_Unload();
         no_records();
     }
     // Without a category to add to, or without the questions, a new question would be lost.
@@ -289,8 +287,7 @@ void FrmQuestion::Form_Load()
 
 void FrmQuestion::Form_Unload()
 {
-    delete browser_;
-    browser_ = nullptr;
+    browser_.reset();
     questions_.reset();
 }
 

@@ -19,7 +19,7 @@ namespace examora
 {
 
 class Database;
-class QuestionModel;
+class QuestionCursor;
 class RecordBrowser;
 class SpellText;
 struct Platform;
@@ -69,6 +69,8 @@ private:
     int tickedCount() const;
     void setInputsEnabled(bool enabled);
     void moveTo(int position);
+    // What follows a row shown: the commands, the navigation, the type layout and the label.
+    void rowShown();
 
     void cmdOk_Click();
     void cmdAdd_Click();
@@ -81,8 +83,8 @@ private:
     Platform& platform_;
     Database& store_;
     CommandGuard guard_;
-    std::unique_ptr<QuestionModel> questions_;
-    RecordBrowser* browser_ = nullptr;
+    std::unique_ptr<QuestionCursor> questions_;
+    std::unique_ptr<RecordBrowser> browser_;
     QString type_code_;
     bool adding_ = false;
     bool closing_ = false;

@@ -90,6 +90,12 @@ void FrmQuestion::read_row()
     // The question comes again from the store; a column without a value shows its control
     // empty.
     browser_->show(row_number());
+    rowShown();
+}
+
+void FrmQuestion::rowShown()
+{
+    adding_ = false;
     navigation_.follow(row_number(), row_count());
     cmdAdd_->setEnabled(true);
     cmdDelete_->setEnabled(true);
@@ -103,8 +109,7 @@ void FrmQuestion::read_row()
     for (size_t i = 0; i < kTypes.size(); ++i)
         if (options_[i]->isChecked())
             optionChosen(kTypes[i].code);
-    const QVariant stored =
-        questions_->data(questions_->index(row_number() - 1, QuestionModel::Type), Qt::EditRole);
+    const QVariant stored = questions_->value(QuestionCursor::Type);
     if (stored.isValid())
         type_code_ = stored.toString();
     lblEntry_->setText(tr("Question ") + QString::number(row_number()));
@@ -147,12 +152,11 @@ int FrmQuestion::tickedCount() const
 
 void FrmQuestion::putCodes()
 {
-    const int row = questions_->loadedRow();
-    questions_->setData(questions_->index(row, QuestionModel::Type), type_code_);
+    questions_->setValue(QuestionCursor::Type, type_code_);
     // A Counter that holds no key leaves the question in its category.
     const QVariant key = categoryKey();
     if (!key.isNull())
-        questions_->setData(questions_->index(row, QuestionModel::CategoryKey), key);
+        questions_->setValue(QuestionCursor::CategoryKey, key);
 }
 
 void FrmQuestion::up_record()
@@ -182,8 +186,9 @@ void FrmQuestion::up_record()
 void FrmQuestion::moveTo(int position)
 {
     up_record();
-    browser_->show(position); // read before anything changes on the screen
-    read_row();
+    // Read before anything changes on the screen, and shown once.
+    browser_->show(position);
+    rowShown();
 }
 
 } // namespace examora

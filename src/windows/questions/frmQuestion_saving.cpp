@@ -2,7 +2,7 @@
 
 #include "windows/questions/frmQuestion.h"
 
-#include "core/records/question_model.h"
+#include "core/records/question_cursor.h"
 #include "core/store/value.h"
 #include "core/version.h"
 #include "platform/platform.h"
@@ -83,7 +83,7 @@ void FrmQuestion::cmdDelete_Click()
         return;
     }
     browser_->first();
-    read_row();
+    rowShown();
 }
 
 } // namespace examora

@@ -3,7 +3,7 @@
 // The question editor's controls and the columns they show, write back and clear: the one table
 // of the window's fields.
 
-#include "core/records/question_model.h"
+#include "core/records/question_cursor.h"
 
 #include <QString>
 #include <array>
@@ -17,22 +17,22 @@ struct QuestionField {
 };
 
 inline constexpr std::array<QuestionField, 16> kQuestionFields{{
-    {"txtQuestion", QuestionModel::QuestionText},
-    {"txtRA", QuestionModel::ResponseA},
-    {"txtRB", QuestionModel::ResponseA + 1},
-    {"txtRC", QuestionModel::ResponseA + 2},
-    {"txtRD", QuestionModel::ResponseA + 3},
-    {"txtRE", QuestionModel::ResponseA + 4},
-    {"txtExplanation", QuestionModel::Explanation},
-    {"chkRA", QuestionModel::CheckA},
-    {"chkRB", QuestionModel::CheckA + 1},
-    {"chkRC", QuestionModel::CheckA + 2},
-    {"chkRD", QuestionModel::CheckA + 3},
-    {"chkRE", QuestionModel::CheckA + 4},
-    {"chkInclude", QuestionModel::Include},
-    {"optTFalse", QuestionModel::TrueFalse},
-    {"optMChoice", QuestionModel::MultipleChoice},
-    {"optMAnswer", QuestionModel::MultipleAnswer},
+    {"txtQuestion", QuestionCursor::QuestionText},
+    {"txtRA", QuestionCursor::ResponseA},
+    {"txtRB", QuestionCursor::ResponseA + 1},
+    {"txtRC", QuestionCursor::ResponseA + 2},
+    {"txtRD", QuestionCursor::ResponseA + 3},
+    {"txtRE", QuestionCursor::ResponseA + 4},
+    {"txtExplanation", QuestionCursor::Explanation},
+    {"chkRA", QuestionCursor::CheckA},
+    {"chkRB", QuestionCursor::CheckA + 1},
+    {"chkRC", QuestionCursor::CheckA + 2},
+    {"chkRD", QuestionCursor::CheckA + 3},
+    {"chkRE", QuestionCursor::CheckA + 4},
+    {"chkInclude", QuestionCursor::Include},
+    {"optTFalse", QuestionCursor::TrueFalse},
+    {"optMChoice", QuestionCursor::MultipleChoice},
+    {"optMAnswer", QuestionCursor::MultipleAnswer},
 }};
 
 // The three type options, their captions and the codes they stand for.

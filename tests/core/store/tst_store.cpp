@@ -272,6 +272,64 @@ private slots:
         QCOMPARE(countOf(*db_, "SELECT * FROM CATEGORIES"), 0);
     }
 
+    // A statement may outlive the store it came from: used, it fails as a closed store does;
+    // gone, it frees what it held (the sanitizers' run checks that nothing is used after it was
+    // freed, or leaked).
+    void statementOutlivesItsStore_data()
+    {
+        QTest::addColumn<bool>("destroyed"); // the store object itself goes, not only closed
+        QTest::newRow("store closed") << false;
+        QTest::newRow("store destroyed") << true;
+    }
+    void statementOutlivesItsStore()
+    {
+        QFETCH(bool, destroyed);
+        addCategory(*db_, "Algebra");
+        addCategory(*db_, "Biology");
+        auto names = db_->prepare("SELECT CATEGORY FROM CATEGORIES ORDER BY KEY");
+        QVERIFY(names.step());
+        QCOMPARE(names.text(0), Text("Algebra"));
+        auto unstarted = db_->prepare("SELECT count(*) FROM QUESTIONS");
+        if (destroyed)
+            db_.reset();
+        else
+            db_->close();
+        QCOMPARE(errorOf([&] { names.step(); }), int(ErrorNumber::ObjectClosed));
+        QCOMPARE(errorOf([&] { unstarted.step(); }), int(ErrorNumber::ObjectClosed));
+        if (!destroyed) {
+            QCOMPARE(errorOf([&] { db_->prepare("SELECT 1"); }), int(ErrorNumber::ObjectClosed));
+            QCOMPARE(errorOf([&] { db_->execute("DELETE FROM TMP"); }),
+                     int(ErrorNumber::ObjectClosed));
+        }
+    }
+
+    // Two statements of the same SQL each go their own way: one read inside the other's loop
+    // does not disturb it.
+    void sameSqlTwiceAtOnce()
+    {
+        for (const char* name : {"Algebra", "Biology", "Chemistry"})
+            addCategory(*db_, name);
+        const QString sql = "SELECT CATEGORY FROM CATEGORIES WHERE KEY > ? ORDER BY KEY";
+        QStringList outer;
+        QStringList inner;
+        {
+            auto all = db_->prepare(sql);
+            all.bindInteger(1, 0);
+            while (all.step()) {
+                outer << *all.text(0);
+                auto after = db_->prepare(sql);
+                after.bindInteger(1, 2);
+                while (after.step())
+                    inner << *after.text(0);
+            }
+        }
+        QCOMPARE(outer, QStringList({"Algebra", "Biology", "Chemistry"}));
+        QCOMPARE(inner, QStringList({"Chemistry", "Chemistry", "Chemistry"}));
+        // Afterwards the SQL runs again from the start, with nothing bound.
+        auto again = db_->prepare(sql);
+        QVERIFY(!again.step()); // KEY > NULL holds for no row
+    }
+
     void openingAForeignFileFails()
     {
         QFile junk(dir_.filePath("junk.mdb"));

@@ -14,6 +14,21 @@ class TestCategoryBrowser : public QObject
                                    {"Chemistry", "Title C", "Cy", "CHEM3"}};
 
 private slots:
+    // Each move fills each box once, with the category moved to.
+    void eachMoveShowsEachFieldOnce()
+    {
+        MainWindowFixture f(three);
+        QHash<QString, int> fills;
+        for (const char* name : {"txtCategory", "txtTitle", "txtAuthor", "txtCourse"})
+            connect(f.box(name), &SpellText::textChanged, this, [&fills, name] { ++fills[name]; });
+        const QStringList moves{"cmdNext", "cmdLast", "cmdPrevious", "cmdFirst"};
+        for (const QString& b : moves)
+            f.click(b.toLatin1());
+        QCOMPARE(f.text("txtCategory"), QString("Algebra"));
+        for (const char* name : {"txtCategory", "txtTitle", "txtAuthor", "txtCourse"})
+            QCOMPARE(fills.value(name), int(moves.size()));
+    }
+
     void navigationStates_data()
     {
         QTest::addColumn<QStringList>("clicks");

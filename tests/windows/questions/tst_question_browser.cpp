@@ -21,6 +21,8 @@ private slots:
     void column_without_value_shows_empty();
     void navigation_data();
     void navigation();
+    void each_field_is_shown_once_data();
+    void each_field_is_shown_once();
     void stored_true_false_keeps_its_texts_data();
     void stored_true_false_keeps_its_texts();
     void switching_type_changes_layout();
@@ -215,6 +217,48 @@ void QuestionBrowser::navigation()
     QCOMPARE(f.button("cmdPrevious")->isEnabled(), firstAndPrevious);
     QCOMPARE(f.button("cmdNext")->isEnabled(), nextAndLast);
     QCOMPARE(f.button("cmdLast")->isEnabled(), nextAndLast);
+}
+
+// Opening the editor and every move fill each box once, with the question moved to.
+void QuestionBrowser::each_field_is_shown_once_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<int>("position");
+    QTest::newRow("open") << QString() << 1;
+    QTest::newRow("next") << "cmdNext" << 2;
+    QTest::newRow("last") << "cmdLast" << 3;
+}
+
+void QuestionBrowser::each_field_is_shown_once()
+{
+    QFETCH(QString, move);
+    QFETCH(int, position);
+    EditorFixture f;
+    f.addNumbered(3);
+    f.tp.settings.write("Counter", QString::number(f.key));
+    f.editor = std::make_unique<FrmQuestion>(f.tp.platform, *f.db);
+    const char* const boxes[] = {"txtQuestion", "txtRA", "txtRB",         "txtRC",
+                                 "txtRD",       "txtRE", "txtExplanation"};
+    QHash<QString, int> fills;
+    const auto count = [&] {
+        for (const char* name : boxes)
+            QObject::connect(f.box(name), &SpellText::textChanged, f.editor.get(),
+                             [&fills, name] { ++fills[name]; });
+    };
+    if (move.isEmpty()) {
+        count();
+        f.editor->Form_Load();
+    } else {
+        f.editor->Form_Load();
+        f.editor->show();
+        count();
+        f.click(move.toLatin1().constData());
+    }
+    QCOMPARE(f.editor->row_number(), position);
+    QCOMPARE(f.box("txtQuestion")->text(), QStringLiteral("Q%1").arg(position));
+    for (const char* name : boxes)
+        QVERIFY2(fills.value(name) == 1,
+                 qPrintable(QStringLiteral("%1 filled %2 times").arg(name).arg(fills.value(name))));
 }
 
 void QuestionBrowser::stored_true_false_keeps_its_texts_data()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records/record_model.h"
+#include "core/records/record_cursor.h"
 #include "core/store/category.h"
 #include "core/store/category_repository.h"
 
@@ -12,30 +12,28 @@ class Database;
 // The categories as the main window browses them, in the order they were added. A category left
 // is written back as its boxes hold it; a new one is stored with the blanks at both ends of its
 // texts removed.
-class CategoryModel : public RecordModel
+class CategoryCursor : public RecordCursor
 {
 public:
-    enum Column { Name, Title, Author, Course, ColumnCount };
+    enum Column { Name, Title, Author, Course };
 
-    CategoryModel(Database& store, QObject* parent = nullptr);
+    explicit CategoryCursor(Database& store);
 
-    int columnCount(const QModelIndex& parent = {}) const override;
     // The KEY of the held category; 0 for none.
     int loadedKey() const { return record_.key; }
+
+    QVariant value(int column) const override;
+    void setValue(int column, const QVariant& value) override;
 
 protected:
     std::vector<qint64> fetchIds() override;
     bool readRecord(qint64 id) override;
     void resetRecord() override;
-    QVariant value(int column) const override;
-    void setValue(int column, const QVariant& value) override;
     qint64 insertRecord() override;
     void updateRecord() override;
     void removeRecord(qint64 id) override;
 
 private:
-    QString& text(int column);
-
     CategoryRepository categories_;
     Category record_;
 };

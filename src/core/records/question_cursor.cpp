@@ -1,4 +1,4 @@
-#include "core/records/question_model.h"
+#include "core/records/question_cursor.h"
 
 #include "core/store/question_rules.h"
 #include "core/store/value.h"
@@ -32,23 +32,18 @@ QString answerLetters(const Question& question)
     return letters;
 }
 
-QuestionModel::QuestionModel(Database& store, Clock& clock, int categoryKey, QObject* parent)
-    : RecordModel(parent), questions_(store), clock_(clock), categoryKey_(categoryKey)
+QuestionCursor::QuestionCursor(Database& store, Clock& clock, int categoryKey)
+    : questions_(store), clock_(clock), categoryKey_(categoryKey)
 {
     fetch();
 }
 
-int QuestionModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-std::vector<qint64> QuestionModel::fetchIds()
+std::vector<qint64> QuestionCursor::fetchIds()
 {
     return questions_.idsInCategory(categoryKey_);
 }
 
-bool QuestionModel::readRecord(qint64 id)
+bool QuestionCursor::readRecord(qint64 id)
 {
     const std::optional<Question> found = questions_.find(id);
     if (!found)
@@ -57,7 +52,7 @@ bool QuestionModel::readRecord(qint64 id)
     return true;
 }
 
-void QuestionModel::resetRecord()
+void QuestionCursor::resetRecord()
 {
     // A new question starts selected for exams.
     record_ = {};
@@ -65,7 +60,7 @@ void QuestionModel::resetRecord()
     record_.categoryKey = categoryKey_;
 }
 
-QVariant QuestionModel::value(int column) const
+QVariant QuestionCursor::value(int column) const
 {
     if (column >= ResponseA && column < ResponseA + 5)
         return textValue(record_.responses[size_t(column - ResponseA)]);
@@ -93,7 +88,7 @@ QVariant QuestionModel::value(int column) const
     }
 }
 
-void QuestionModel::setValue(int column, const QVariant& value)
+void QuestionCursor::setValue(int column, const QVariant& value)
 {
     // A value set from the window's controls is always a text, empty or not.
     const auto text = [&]() -> Text { return value.toString(); };
@@ -135,7 +130,7 @@ void QuestionModel::setValue(int column, const QVariant& value)
     }
 }
 
-qint64 QuestionModel::insertRecord()
+qint64 QuestionCursor::insertRecord()
 {
     Question added = record_;
     added.question = added.question ? Text(trimBlanks(*added.question)) : Text();
@@ -146,7 +141,7 @@ qint64 QuestionModel::insertRecord()
     return added.id;
 }
 
-void QuestionModel::updateRecord()
+void QuestionCursor::updateRecord()
 {
     Question left = record_;
     left.question = cleaned(left.question);
@@ -159,7 +154,7 @@ void QuestionModel::updateRecord()
     record_ = left;
 }
 
-void QuestionModel::removeRecord(qint64 id)
+void QuestionCursor::removeRecord(qint64 id)
 {
     questions_.remove(id);
 }

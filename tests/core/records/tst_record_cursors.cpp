@@ -3,8 +3,8 @@
 
 #include "bank.h"
 #include "core/error.h"
-#include "core/records/category_model.h"
-#include "core/records/question_model.h"
+#include "core/records/category_cursor.h"
+#include "core/records/question_cursor.h"
 #include "core/store/question_repository.h"
 #include "rows.h"
 #include "scripted_platform.h"
@@ -15,7 +15,7 @@
 using namespace examora;
 using namespace examora::test;
 
-class RecordModels : public QObject
+class RecordCursors : public QObject
 {
     Q_OBJECT
 
@@ -24,14 +24,6 @@ class RecordModels : public QObject
     FixedClock clock_;
     int key_ = 0;
 
-    QVariant cell(const RecordModel& model, int row, int column)
-    {
-        return model.data(model.index(row, column), Qt::EditRole);
-    }
-    void set(RecordModel& model, int row, int column, const QVariant& value)
-    {
-        QVERIFY(model.setData(model.index(row, column), value));
-    }
     int errorOf(const std::function<void()>& f)
     {
         try {
@@ -62,24 +54,24 @@ private slots:
     // last; the store's order changes only for the next opening.
     void orderStaysAndNewRowsComeLast()
     {
-        QuestionModel model(*db_, clock_, key_);
+        QuestionCursor model(*db_, clock_, key_);
         QCOMPARE(model.storedCount(), 3);
         model.load(0);
-        set(model, 0, QuestionModel::QuestionText, "0");
-        QVERIFY(model.submit()); // MODIFIED is now the clock's, later than the others
+        model.setValue(QuestionCursor::QuestionText, "0");
+        model.write(); // MODIFIED is now the clock's, later than the others
         const int added = model.beginNew();
         QCOMPARE(added, 3);
         QCOMPARE(model.storedCount(), 3);
-        set(model, added, QuestionModel::QuestionText, "new");
-        QVERIFY(model.submit());
+        model.setValue(QuestionCursor::QuestionText, "new");
+        model.write();
         QCOMPARE(model.storedCount(), 4);
         QStringList seen;
         for (int row = 0; row < model.storedCount(); ++row) {
             model.load(row);
-            seen << cell(model, row, QuestionModel::QuestionText).toString();
+            seen << model.value(QuestionCursor::QuestionText).toString();
         }
         QCOMPARE(seen, QStringList({"0", "1", "2", "new"}));
-        QCOMPARE(QuestionModel(*db_, clock_, key_).storedCount(), 4);
+        QCOMPARE(QuestionCursor(*db_, clock_, key_).storedCount(), 4);
         QCOMPARE(columnOf(*db_,
                           "select * from questions where cat_key = " + QString::number(key_) +
                               " ORDER BY MODIFIED",
@@ -91,53 +83,54 @@ private slots:
     // editor's Unselect All needs.
     void aRowReadAgainSeesTheStore()
     {
-        QuestionModel model(*db_, clock_, key_);
+        QuestionCursor model(*db_, clock_, key_);
         model.load(1);
-        QCOMPARE(cell(model, 1, QuestionModel::Include).toBool(), true);
+        QCOMPARE(model.value(QuestionCursor::Include).toBool(), true);
         QuestionRepository(*db_).unselectAll(key_);
         model.load(1);
-        QCOMPARE(cell(model, 1, QuestionModel::Include).toBool(), false);
-        QCOMPARE(cell(model, 1, QuestionModel::QuestionText).toString(), QString("1"));
+        QCOMPARE(model.value(QuestionCursor::Include).toBool(), false);
+        QCOMPARE(model.value(QuestionCursor::QuestionText).toString(), QString("1"));
     }
 
     // A deleted row is gone for good; the rows after it move up.
     void deletedRowIsNeverShownAgain()
     {
-        QuestionModel model(*db_, clock_, key_);
+        QuestionCursor model(*db_, clock_, key_);
         model.load(1);
         model.removeLoaded();
         QCOMPARE(model.loadedRow(), -1);
         QCOMPARE(model.storedCount(), 2);
         model.load(1);
-        QCOMPARE(cell(model, 1, QuestionModel::QuestionText).toString(), QString("2"));
+        QCOMPARE(model.value(QuestionCursor::QuestionText).toString(), QString("2"));
         QCOMPARE(countOf(*db_, "select * from questions"), 2);
     }
 
     void noCurrentRow()
     {
-        QuestionModel model(*db_, clock_, key_);
+        QuestionCursor model(*db_, clock_, key_);
         QCOMPARE(errorOf([&] { model.load(3); }), 3021);
         QCOMPARE(errorOf([&] { model.load(-1); }), 3021);
         QCOMPARE(errorOf([&] { model.removeLoaded(); }), 3021);
         // A row another program deleted while the window was open.
         db_->execute("DELETE FROM QUESTIONS WHERE QUESTION = '2'");
         QCOMPARE(errorOf([&] { model.load(2); }), 3021);
-        QuestionModel empty(*db_, clock_, 999);
+        QuestionCursor empty(*db_, clock_, 999);
         QCOMPARE(empty.storedCount(), 0);
-        QVERIFY(empty.submit()); // nothing held, nothing written
+        empty.write(); // nothing held, nothing written
+        QCOMPARE(countOf(*db_, "select * from questions"), 2);
     }
 
     // A write-back makes line breaks blanks and trims; Save trims the question only.
     void whatTheTwoWritersStore()
     {
-        QuestionModel model(*db_, clock_, key_);
+        QuestionCursor model(*db_, clock_, key_);
         model.load(0);
-        set(model, 0, QuestionModel::QuestionText, " Line\r\none ");
-        set(model, 0, QuestionModel::ResponseA + 1, "\r\nB ");
-        set(model, 0, QuestionModel::CheckA, false);
-        set(model, 0, QuestionModel::CheckA + 2, true);
-        set(model, 0, QuestionModel::CheckA + 3, true);
-        QVERIFY(model.submit());
+        model.setValue(QuestionCursor::QuestionText, " Line\r\none ");
+        model.setValue(QuestionCursor::ResponseA + 1, "\r\nB ");
+        model.setValue(QuestionCursor::CheckA, false);
+        model.setValue(QuestionCursor::CheckA + 2, true);
+        model.setValue(QuestionCursor::CheckA + 3, true);
+        model.write();
         Rows left(*db_, "select * from questions where rowid = 1");
         QCOMPARE(left.value("QUESTION").toString(), QString("Line  one"));
         QCOMPARE(left.value("RESPONSEB").toString(), QString("B"));
@@ -145,13 +138,13 @@ private slots:
         QCOMPARE(left.value("MODIFIED").toDateTime(),
                  QDateTime(QDate(2026, 12, 22), QTime(9, 30, 15, 250)));
 
-        const int row = model.beginNew();
-        QCOMPARE(cell(model, row, QuestionModel::Include).toBool(), true); // new ones start marked
-        set(model, row, QuestionModel::QuestionText, "  New\r\nquestion  ");
-        set(model, row, QuestionModel::ResponseA, " A\r\n ");
-        set(model, row, QuestionModel::CheckA + 4, true);
-        set(model, row, QuestionModel::Type, "MC");
-        QVERIFY(model.submit());
+        QCOMPARE(model.beginNew(), model.storedCount());
+        QCOMPARE(model.value(QuestionCursor::Include).toBool(), true); // new ones start marked
+        model.setValue(QuestionCursor::QuestionText, "  New\r\nquestion  ");
+        model.setValue(QuestionCursor::ResponseA, " A\r\n ");
+        model.setValue(QuestionCursor::CheckA + 4, true);
+        model.setValue(QuestionCursor::Type, "MC");
+        model.write();
         Rows saved(*db_, "select * from questions where question like 'New%'");
         QCOMPARE(saved.value("QUESTION").toString(), QString("New\r\nquestion"));
         QCOMPARE(saved.value("RESPONSEA").toString(), QString(" A\r\n "));
@@ -161,32 +154,31 @@ private slots:
         QVERIFY(saved.value("MODIFIED").isNull());
     }
 
-    // A write that fails keeps what was set and says why; the same submit later succeeds.
+    // A write that fails keeps what was set and says why; the same write later succeeds.
     void failedSubmitKeepsTheValues()
     {
-        CategoryModel model(*db_);
+        CategoryCursor model(*db_);
         model.load(0);
-        set(model, 0, CategoryModel::Title, "Kept");
+        model.setValue(CategoryCursor::Title, "Kept");
         db_->execute("CREATE TRIGGER refuse BEFORE UPDATE ON CATEGORIES BEGIN SELECT "
                      "RAISE(ABORT, 'refused'); END");
-        QVERIFY(!model.submit());
-        QCOMPARE(model.lastError()->number(), 3000);
-        QCOMPARE(cell(model, 0, CategoryModel::Title).toString(), QString("Kept"));
+        QCOMPARE(errorOf([&] { model.write(); }), 3000);
+        QCOMPARE(model.value(CategoryCursor::Title).toString(), QString("Kept"));
         db_->execute("DROP TRIGGER refuse");
-        QVERIFY(model.submit());
+        model.write();
         QCOMPARE(columnOf(*db_, "select * from categories", "TITLE"), QStringList{"Kept"});
     }
 
     // A category left is stored as typed, a new one trimmed.
     void categoriesAsTypedAndTrimmed()
     {
-        CategoryModel model(*db_);
+        CategoryCursor model(*db_);
         model.load(0);
-        set(model, 0, CategoryModel::Course, "  spaced  ");
-        QVERIFY(model.submit());
-        const int row = model.beginNew();
-        set(model, row, CategoryModel::Name, "  Chemistry ");
-        QVERIFY(model.submit());
+        model.setValue(CategoryCursor::Course, "  spaced  ");
+        model.write();
+        QCOMPARE(model.beginNew(), model.storedCount());
+        model.setValue(CategoryCursor::Name, "  Chemistry ");
+        model.write();
         QCOMPARE(model.loadedKey(), key_ + 1);
         QCOMPARE(columnOf(*db_, "select * from categories", "COURSE"),
                  QStringList({"  spaced  ", ""}));
@@ -195,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RecordModels)
-#include "tst_record_models.moc"
+QTEST_GUILESS_MAIN(RecordCursors)
+#include "tst_record_cursors.moc"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records/record_model.h"
+#include "core/records/record_cursor.h"
 #include "core/store/question.h"
 #include "core/store/question_repository.h"
 
@@ -15,7 +15,7 @@ class Database;
 // break of its texts made a blank and the blanks at both ends removed, its answer letters from
 // its correct ticks and MODIFIED the moment it was left; a new question is stored with only its
 // question text trimmed and no MODIFIED.
-class QuestionModel : public RecordModel
+class QuestionCursor : public RecordCursor
 {
 public:
     enum Column {
@@ -27,22 +27,19 @@ public:
         TrueFalse,
         MultipleChoice,
         MultipleAnswer,
-        Type,        // QUESTION_TYPE: no value reads as an invalid QVariant
-        CategoryKey, // CAT_KEY
-        ColumnCount
+        Type,       // QUESTION_TYPE: no value reads as an invalid QVariant
+        CategoryKey // CAT_KEY
     };
 
-    QuestionModel(Database& store, Clock& clock, int categoryKey, QObject* parent = nullptr);
+    QuestionCursor(Database& store, Clock& clock, int categoryKey);
 
-    int columnCount(const QModelIndex& parent = {}) const override;
-    const Question& loadedQuestion() const { return record_; }
+    QVariant value(int column) const override;
+    void setValue(int column, const QVariant& value) override;
 
 protected:
     std::vector<qint64> fetchIds() override;
     bool readRecord(qint64 id) override;
     void resetRecord() override;
-    QVariant value(int column) const override;
-    void setValue(int column, const QVariant& value) override;
     qint64 insertRecord() override;
     void updateRecord() override;
     void removeRecord(qint64 id) override;
