@@ -31,12 +31,19 @@ QString usage()
         "decides. An import goes into the category --category names (made when there is none),\n"
         "else into the categories the file names, else into one named after the file.\n"
         "The report goes to standard error. Exit code: 0 when every question went in or out\n"
-        "as it stands, 1 when some were adapted or skipped, 2 on an error.\n"
+        "as it stands, 1 when some were adapted or skipped, 2 on an error. Close Examora\n"
+        "first: the bank is used by one program at a time.\n"
+        "\n"
+        "A page is the one the exam wizard writes: a practice quiz page (--modern: the page\n"
+        "for phones and screen readers), or a server exam page, a PHP page when OUT ends in\n"
+        ".php, else an Active Server Page. The password is the first line of its file. The\n"
+        "wizard's checks apply: exit code 1 with the message of the first that fails, 0 when\n"
+        "the page is written, 2 on an error.\n"
+        "\n"
         "A paper exam is written as OUT.pdf (every version), OUT-key.pdf (the keys and the\n"
         "marking grid) and, with --sheets N, OUT-sheets.pdf (N answer sheets a version);\n"
         "its identifier and seed are printed. Exit code: 0 when written, 1 when the exam's\n"
-        "choice is refused (the message says why), 2 on an error. Close Examora first: the\n"
-        "bank is used by one program at a time.\n");
+        "choice is refused (the message says why), 2 on an error.\n");
     return text;
 }
 

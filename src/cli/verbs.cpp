@@ -1,4 +1,5 @@
 #include "cli/interchange_verbs.h"
+#include "cli/page_verb.h"
 #include "cli/paper_verb.h"
 #include "cli/verb.h"
 
@@ -17,6 +18,12 @@ std::span<const Verb> verbs()
          "          [--versions N] [--seed S] [--sheets N] [--paper a4|letter] [--title T]\n"
          "          [--instructions T] [--geometry FILE.json]",
          Verb::Needs::Gui, runPaper},
+        {"page",
+         "examora page practice|server OUT (--category NAME --count N | --marked [--category "
+         "NAME] [--shuffle])\n"
+         "      [--title T] [--instructions T] [--modern] [--password-file FILE [--email ADDRESS "
+         "--mail-server HOST]]",
+         Verb::Needs::Core, runPage},
     };
     return table;
 }

@@ -178,6 +178,121 @@ private slots:
                                   .arg(kVersionRevision));
     }
 
+    // "examora page" writes the page the exam wizard would, of the type OUT's ending or
+    // --modern names, after the wizard's checks.
+    void pages_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("practice") << QStringList{"practice", "quiz.htm", "--category", "physics",
+                                                 "--count",  "2",        "--title",    "Light"}
+                                  << QByteArray("\xEF\xBB\xBF<HTML>\r\n");
+        QTest::newRow("for phones")
+            << QStringList{"practice", "phone.htm", "--category", "All Available Categories",
+                           "--count",  "2",         "--modern"}
+            << QByteArray("<!DOCTYPE html>\r\n<html lang=\"en\">");
+        QTest::newRow("PHP") << QStringList{"server",          "exam.php",      "--category",
+                                            "Physics",         "--count",       "2",
+                                            "--password-file", "secret.txt",    "--email",
+                                            "me@example.org",  "--mail-server", "mail.example.org"}
+                             << QByteArray("<?php\r\n");
+        QTest::newRow("ASP") << QStringList{"server",  "exam.asp", "--category",      "Physics",
+                                            "--count", "2",        "--password-file", "secret.txt"}
+                             << QByteArray("\xEF\xBB\xBF<%@ Language=VBScript");
+    }
+
+    void pages()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, start);
+        writeFile(folder_ + "/in.gift", kGift);
+        writeFile(folder_ + "/secret.txt", "s3cret\n");
+        QCOMPARE(run(program_, {"import", "in.gift"}, root_.path(), folder_).code, 0);
+        const Run page = run(program_, QStringList{"page"} + args, root_.path(), folder_);
+        QVERIFY2(page.code == 0, qPrintable(page.err));
+        QVERIFY(page.err.endsWith(" written.\n"));
+        QFile file(folder_ + "/" + args[1]);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.startsWith(start), bytes.left(80).constData());
+        QVERIFY(!bytes.contains("s3cret"));
+        QVERIFY(bytes.contains("Light is fast."));
+        if (args[1].endsWith(".php")) {
+            QVERIFY(bytes.contains("$email_to = 'me@example.org';"));
+            QVERIFY(bytes.contains("$password = '$2b$10$"));
+        }
+    }
+
+    void pageChecksAndErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("err");
+        const QStringList physics{"--category", "Physics", "--count", "1"};
+        QTest::newRow("no password") << (QStringList{"server", "e.asp"} + physics) << 1
+                                     << "examora: Examora requires you to enter a password when "
+                                        "saving student scores to a database.\n";
+        QTest::newRow("mail host form")
+            << (QStringList{"server", "e.php", "--password-file", "secret.txt", "--email",
+                            "me@example.org", "--mail-server", "mail.org"} +
+                physics)
+            << 1
+            << "examora: Examora requires you to enter a pop mail server address in the form "
+               "xxxxx.xxxxx.xxxxx\n";
+        QTest::newRow("blank in password")
+            << (QStringList{"server", "e.php", "--password-file", "spaced.txt"} + physics) << 1
+            << "examora: Your password cannot contain the & = or \" characters, or blank "
+               "spaces.  Please modify.\n";
+        QTest::newRow("no such category")
+            << QStringList{"practice", "q.htm", "--category", "Chemistry", "--count", "1"} << 1
+            << "examora: Examora requires you to select a category of questions for this "
+               "examination.\n";
+        QTest::newRow("no marked question in it")
+            << QStringList{"practice", "q.htm", "--marked", "--category", "Physics"} << 1
+            << "examora: Examora requires you to select a category of questions for this "
+               "examination.\n";
+        QTest::newRow("no number")
+            << QStringList{"practice", "q.htm", "--category", "Physics", "--count", "0"} << 1
+            << "examora: You must select the number of questions for this exam.\n";
+        QTest::newRow("more than there are")
+            << QStringList{"practice", "q.htm", "--category", "Physics", "--count", "3"} << 1
+            << "examora: \"Physics\" offers at most 2 questions for a random exam.\n";
+        QTest::newRow("nothing marked at all") << QStringList{"practice", "q.htm", "--marked"} << 2
+                                               << "examora: 3021 No current record.\n";
+        QTest::newRow("no kind") << QStringList{"q.htm", "--marked"} << 2
+                                 << "examora: name the page, practice or server, and its file; "
+                                    "see examora --help.\n";
+        QTest::newRow("both choices")
+            << QStringList{"practice", "q.htm", "--marked", "--category", "Physics", "--count", "1"}
+            << 2
+            << "examora: choose the questions with --category NAME --count N, or with "
+               "--marked.\n";
+        QTest::newRow("modern server") << (QStringList{"server", "e.php", "--modern"} + physics)
+                                       << 2 << "examora: --modern belongs to the practice page.\n";
+        QTest::newRow("password for practice")
+            << (QStringList{"practice", "q.htm", "--password-file", "secret.txt"} + physics) << 2
+            << "examora: --password-file, --email and --mail-server belong to the server "
+               "page.\n";
+        QTest::newRow("missing password file")
+            << (QStringList{"server", "e.php", "--password-file", "none.txt"} + physics) << 2
+            << "examora: the password file 'none.txt' cannot be read.\n";
+    }
+
+    void pageChecksAndErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, err);
+        writeFile(folder_ + "/in.gift", kGift);
+        writeFile(folder_ + "/secret.txt", "s3cret");
+        writeFile(folder_ + "/spaced.txt", "two words\r\n");
+        QCOMPARE(run(program_, {"import", "in.gift"}, root_.path(), folder_).code, 0);
+        const Run page = run(program_, QStringList{"page"} + args, root_.path(), folder_);
+        QCOMPARE(page.err, err);
+        QCOMPARE(page.code, code);
+        QCOMPARE(QDir(folder_).entryList({"q.htm", "e.php", "e.asp"}), QStringList{});
+    }
+
     // A mistyped command is an error with the usage, never a window.
     void unknownCommand()
     {

@@ -6,9 +6,12 @@
 #include "core/store/database.h"
 #include "core/store/exam_repository.h"
 #include "core/store/script_repository.h"
+#include "core/store/value.h"
 #include "core/web/asp_values.h"
+#include "core/web/bcrypt_hash.h"
 #include "core/web/modern_practice_page.h"
 #include "core/web/page_file.h"
+#include "core/web/php_page.h"
 #include "core/web/practice_page.h"
 #include "core/web/server_page.h"
 #include "platform/clock.h"
@@ -89,6 +92,7 @@ std::optional<Error> save_modern_practice_page(Database& store, const QString& p
                                                const QString& salt)
 {
     try {
+        refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
         ExamRepository exam(store);
         Database::Transaction snapshot(store);
         if (exam.count() == 0)
@@ -137,6 +141,42 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
                                                      : std::nullopt);
         });
         page.finish(engine);
+        ExamRecordRepository(store).add(record);
+        commit_page_file(file);
+        snapshot.commit();
+    } catch (const Error& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> save_php_page(Database& store, const QString& path, const QString& fileTitle,
+                                   const ServerExamOptions& options, Clock& clock,
+                                   RandomSource& random, const std::vector<qint64>& questionIds)
+{
+    try {
+        refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
+        ExamRepository exam(store);
+        Database::Transaction snapshot(store);
+        const qint64 count = exam.count();
+        if (count == 0)
+            throw Error::noCurrentRecord();
+        const QString passwordHash = bcryptHash(trimBlanks(options.password));
+        QSaveFile file(path);
+        open_page_file(file);
+        const QDateTime now = clock.now();
+        PhpPage page(file, count, options,
+                     {fileTitle, now, random, unusedServerExamId(store, now, random)},
+                     passwordHash);
+        ExamRecord record = serverExamRecord(page.id(), now, options.title);
+        exam.forEachText([&](const Question& question) {
+            page.add(question);
+            const size_t i = record.questions.size();
+            addServerQuestion(record, question,
+                              i < questionIds.size() ? std::optional<qint64>(questionIds[i])
+                                                     : std::nullopt);
+        });
+        page.finish();
         ExamRecordRepository(store).add(record);
         commit_page_file(file);
         snapshot.commit();

@@ -42,4 +42,12 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
                                       Clock& clock, RandomSource& random,
                                       const std::vector<qint64>& questionIds = {});
 
+// The server exam as a PHP page (PhpPage), with `fileTitle` in its head and the password as
+// its bcrypt hash. An empty exam (3021) is found before the file is opened. The exam is
+// recorded under the page's `id` as save_server_page records its own.
+std::optional<Error> save_php_page(Database& store, const QString& path, const QString& fileTitle,
+                                   const ServerExamOptions& options, Clock& clock,
+                                   RandomSource& random,
+                                   const std::vector<qint64>& questionIds = {});
+
 } // namespace examora

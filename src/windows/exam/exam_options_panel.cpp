@@ -22,14 +22,9 @@ namespace examora
 namespace
 {
 
-const QString kNoCategory =
-    QStringLiteral("Examora requires you to select a category of questions for this examination.");
-const QString kNoOption = QStringLiteral("Examora requires that you select either random or "
-                                         "preselected questions for this examination.");
-const QString kNoNumber = QStringLiteral("You must select the number of questions for this exam.");
-
-// A random exam draws at most this many questions; the marked questions have no such limit.
-constexpr int kMostDrawn = 100;
+const QString& kNoCategory = kNoCategoryMessage;
+const QString& kNoOption = kNoOptionMessage;
+const QString& kNoNumber = kNoNumberMessage;
 
 QComboBox* makeList(QWidget* parent, const char* name)
 {

@@ -8,6 +8,12 @@
 namespace examora
 {
 
+bool isPhpChoice(const SaveAsChoice& choice)
+{
+    return choice.fileType == kPhpPage ||
+           choice.fileName.endsWith(QStringLiteral(".php"), Qt::CaseInsensitive);
+}
+
 void create_asp(Platform& platform, Database& store, const ServerExamOptions& options,
                 const std::function<void()>& showServerPrompt,
                 const std::vector<qint64>& questionIds)
@@ -16,8 +22,9 @@ void create_asp(Platform& platform, Database& store, const ServerExamOptions& op
     if (choice.fileName.isEmpty())
         return;
     try {
-        if (const auto failure = save_server_page(store, choice.fileName, choice.fileTitle, options,
-                                                  platform.clock, platform.random, questionIds))
+        const auto save = isPhpChoice(choice) ? save_php_page : save_server_page;
+        if (const auto failure = save(store, choice.fileName, choice.fileTitle, options,
+                                      platform.clock, platform.random, questionIds))
             throw *failure;
         if (settingAsNumber(
                 platform.settings.read(QStringLiteral("Server"), QStringLiteral("0"))) == 1)

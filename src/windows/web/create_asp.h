@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/web/server_page.h"
+#include "platform/save_as_chooser.h"
 
 #include <QString>
 #include <functional>
@@ -13,7 +14,8 @@ class Database;
 struct Platform;
 
 // Writes the exam in OUT_BIN as an Active Server Page: asks for the file, writes the head of
-// variables and the engine text of `script`, then calls `showServerPrompt` unless the Server
+// variables and the engine text of `script` (or, for a PHP page, the head and the PHP engine
+// built into the program), then calls `showServerPrompt` unless the Server
 // setting is 1. Every failure is reported as a critical error and ends the run.
 // The exam is recorded under the page's identifier, from the bank rows `questionIds` that the
 // selection took.
@@ -21,6 +23,12 @@ void create_asp(Platform& platform, Database& store, const ServerExamOptions& op
                 const std::function<void()>& showServerPrompt,
                 const std::vector<qint64>& questionIds = {});
 
-inline const QString kAspFilter = QStringLiteral("Active Server Pages (*.asp)|*.asp");
+// The file types of the server exam: the Active Server Page, or the PHP page.
+inline const QString kAspFilter =
+    QStringLiteral("Active Server Pages (*.asp)|*.asp|PHP pages (*.php)|*.php");
+inline constexpr int kPhpPage = 1; // the file type of the second
+
+// Whether the chosen file gets the PHP page: its file type, or a name ending in .php.
+bool isPhpChoice(const SaveAsChoice& choice);
 
 } // namespace examora

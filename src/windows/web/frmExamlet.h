@@ -50,6 +50,8 @@ private:
 
     // The first of the create command's checks that fails, in their order; none when all pass.
     std::optional<CheckFailure> failedCheck();
+    // The first failed check of the password and the mail settings (checks 5 to 12).
+    std::optional<CheckFailure> failedSettingsCheck();
     // The work of Create once every check passed: the exam's questions, then the page.
     void create_exam();
 

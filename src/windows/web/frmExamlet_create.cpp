@@ -4,6 +4,7 @@
 
 #include "core/exam/create_outbin.h"
 #include "core/store/value.h"
+#include "core/web/page_checks.h"
 #include "platform/platform.h"
 #include "widgets/server_page_prompt.h"
 #include "widgets/spell_text.h"
@@ -25,42 +26,18 @@ namespace
 
 const QString kNoKind =
     QStringLiteral("Examora requires you to select whether to save student scores.");
-const QString kNoPassword = QStringLiteral(
-    "Examora requires you to enter a password when saving student scores to a database.");
-const QString kNoAddress =
-    QStringLiteral("Examora requires you to enter an email address to send scores to.");
-const QString kNoHost =
-    QStringLiteral("Examora requires you to enter a pop mail server address to route email.");
-const QString kAddressForm =
-    QStringLiteral("Examora requires you to enter an email address in the form "
-                   "yourname@yourserver.com (.org, .net, etc)");
-const QString kHostForm = QStringLiteral(
-    "Examora requires you to enter a pop mail server address in the form xxxxx.xxxxx.xxxxx");
-const QString kPasswordCharacters = QStringLiteral(
-    "Your password cannot contain the & = or \" characters, or blank spaces.  Please modify.");
-const QString kAddressCharacters =
-    QStringLiteral("Your email address cannot contain the & = or \" characters.  Please modify.");
-const QString kHostCharacters = QStringLiteral(
-    "Your mail server name cannot contain the & = or \" characters.  Please modify.");
 
-// The characters that would break the server page's head or the engine's mail and score
-// requests.
-constexpr QStringView kNotInPassword = u"\" =&";
-constexpr QStringView kNotInMail = u"\"=&";
-
-bool holdsAnyOf(const QString& text, QStringView characters)
-{
-    for (QChar c : characters)
-        if (text.contains(c))
-            return true;
-    return false;
-}
+// The checks of the password and the mail settings, which the page writers' core holds in their
+// order for the command line too.
+struct SettingsChecks {
+};
 
 // One check of the create command: it fails when `fails` holds, with its message and the
 // information icon, its page in front and the focus on its entry. A check of the options panel
-// brings its own message, page and focus.
+// brings its own message, page and focus; the settings checks stand in as one.
 struct CreateCheck {
     CreateCheck(int number, PanelCheck panel) : number(number), panel(panel) {}
+    CreateCheck(int first, SettingsChecks) : number(first), settings(true) {}
     CreateCheck(int number, std::function<bool()> fails, const QString& message, QWidget* page,
                 QWidget* focus)
         : number(number), fails(std::move(fails)), message(message), page(page), focus(focus)
@@ -69,6 +46,7 @@ struct CreateCheck {
 
     int number;
     std::optional<PanelCheck> panel;
+    bool settings = false;
     std::function<bool()> fails;
     QString message;
     QWidget* page = nullptr;
@@ -92,36 +70,20 @@ private:
 
 std::optional<CheckFailure> FrmExamlet::failedCheck()
 {
-    // The mail boxes are looked at as they are: while they are disabled they are empty too.
-    const auto mail = [this] { return chkEmail_->isChecked(); };
     const CreateCheck checks[] = {
         {1, PanelCheck::SelectedCategory},
         {2, PanelCheck::RandomCategory},
         {3, PanelCheck::OptionChosen},
         {4, [this] { return !optServer_->isChecked() && !optClient_->isChecked(); }, kNoKind,
          formatPage_, nullptr},
-        {5, [this] { return optServer_->isChecked() && isBlank(txtPassword_->text()); },
-         kNoPassword, formatPage_, txtPassword_},
-        {6, [&] { return mail() && isBlank(txtEmail_->text()); }, kNoAddress, emailPage_,
-         txtEmail_},
-        {7, [&] { return mail() && isBlank(txtServer_->text()); }, kNoHost, emailPage_, txtServer_},
-        // "*@*": an at sign anywhere.
-        {8, [&] { return mail() && !txtEmail_->text().contains(u'@'); }, kAddressForm, emailPage_,
-         txtEmail_},
-        // "*.*.*": two full stops anywhere.
-        {9, [&] { return mail() && txtServer_->text().count(u'.') < 2; }, kHostForm, emailPage_,
-         txtServer_},
-        // The password is tested whichever kind is chosen: the practice quiz keeps its text.
-        {10, [this] { return holdsAnyOf(txtPassword_->text(), kNotInPassword); },
-         kPasswordCharacters, formatPage_, txtPassword_},
-        {11, [this] { return holdsAnyOf(txtEmail_->text(), kNotInMail); }, kAddressCharacters,
-         emailPage_, txtEmail_},
-        {12, [this] { return holdsAnyOf(txtServer_->text(), kNotInMail); }, kHostCharacters,
-         emailPage_, txtServer_},
+        {5, SettingsChecks{}}, // to 12
         {13, PanelCheck::Number},
     };
     for (const CreateCheck& check : checks) {
-        if (check.panel) {
+        if (check.settings) {
+            if (auto failure = failedSettingsCheck())
+                return failure;
+        } else if (check.panel) {
             if (auto failure = panel_->check(*check.panel))
                 return failure;
         } else if (check.fails()) {
@@ -129,6 +91,26 @@ std::optional<CheckFailure> FrmExamlet::failedCheck()
         }
     }
     return std::nullopt;
+}
+
+std::optional<CheckFailure> FrmExamlet::failedSettingsCheck()
+{
+    // The boxes as they are: while a box is disabled it is empty too, but the password box,
+    // which keeps its text when the practice quiz is chosen.
+    const PageSettings settings{optServer_->isChecked(), txtPassword_->text(),
+                                chkEmail_->isChecked(), txtEmail_->text(), txtServer_->text()};
+    const auto failed = failedPageSettingsCheck(settings);
+    if (!failed)
+        return std::nullopt;
+    switch (failed->entry) {
+    case PageSettingsEntry::Password:
+        return CheckFailure{failed->message, MessageIcon::Information, formatPage_, txtPassword_};
+    case PageSettingsEntry::Email:
+        return CheckFailure{failed->message, MessageIcon::Information, emailPage_, txtEmail_};
+    case PageSettingsEntry::MailServer:
+        break;
+    }
+    return CheckFailure{failed->message, MessageIcon::Information, emailPage_, txtServer_};
 }
 
 void FrmExamlet::cmdCreate_Click()

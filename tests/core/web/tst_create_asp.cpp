@@ -118,7 +118,8 @@ void TestCreateAsp::headOfThreeQuestionsMatchesGoldenFile()
             QCOMPARE(got.value(i), want.value(i));
     }
     QCOMPARE(page, expected);
-    QCOMPARE(f.t.saveAs.filters, QStringList{QStringLiteral("Active Server Pages (*.asp)|*.asp")});
+    QCOMPARE(f.t.saveAs.filters, QStringList{QStringLiteral(
+                                     "Active Server Pages (*.asp)|*.asp|PHP pages (*.php)|*.php")});
     QCOMPARE(f.t.prompt.shown.size(), 0);
     QCOMPARE(f.prompts, 1);
 }
