@@ -1,6 +1,6 @@
-# The core library (store, selection, the writers of files and pages) must stay free of widgets:
-# it may link Qt Core, SQLite and the service interfaces, and nothing that brings Qt Gui.
-function(examora_check_core_links target)
+# Fails when `target` reaches, through any chain of its link libraries, a Qt module matching
+# `forbidden`; `rule` says what the target may link.
+function(examora_check_links target forbidden rule)
   set(seen "")
   set(pending ${target})
   while(pending)
@@ -9,8 +9,8 @@ function(examora_check_core_links target)
       continue()
     endif()
     list(APPEND seen ${current})
-    if(current MATCHES "^Qt6::(Gui|Widgets|PrintSupport|OpenGL|OpenGLWidgets|Svg|SvgWidgets)$")
-      message(FATAL_ERROR "${target} must link Qt Core only, but it reaches ${current}")
+    if(current MATCHES "^Qt6::(${forbidden})$")
+      message(FATAL_ERROR "${target} must link ${rule}, but it reaches ${current}")
     endif()
     if(TARGET ${current})
       get_target_property(type ${current} TYPE)
@@ -28,14 +28,43 @@ function(examora_check_core_links target)
   endwhile()
 endfunction()
 
-# No source of the core names a header of a widget or GUI module.
-function(examora_check_core_includes target)
+# Fails when a source of `target` includes a header of a Qt module matching `forbidden`, by
+# its module path (<QtWidgets/QWidget>) or by a class name of that module (<QWidget>).
+function(examora_check_includes target forbidden classes)
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
   foreach(source IN LISTS sources)
-    file(STRINGS "${dir}/${source}" hits REGEX "#include <Qt(Gui|Widgets|PrintSupport)/")
+    file(STRINGS "${dir}/${source}" hits REGEX "#include <Qt(${forbidden})/")
+    if(classes)
+      file(STRINGS "${dir}/${source}" named REGEX "#include <(${classes})>")
+      list(APPEND hits ${named})
+    endif()
     if(hits)
-      message(FATAL_ERROR "${source} of ${target} includes a GUI header: ${hits}")
+      message(FATAL_ERROR "${source} of ${target} includes a header it may not: ${hits}")
     endif()
   endforeach()
+endfunction()
+
+# The core library (store, selection, the writers of files and pages) must stay free of widgets:
+# it may link Qt Core, SQLite and the service interfaces, and nothing that brings Qt Gui.
+function(examora_check_core_links target)
+  examora_check_links(${target} "Gui|Widgets|PrintSupport|OpenGL|OpenGLWidgets|Svg|SvgWidgets"
+                      "Qt Core only")
+endfunction()
+
+# No source of the core names a header of a widget or GUI module.
+function(examora_check_core_includes target)
+  examora_check_includes(${target} "Gui|Widgets|PrintSupport" "")
+endfunction()
+
+# The libraries that draw or read pages (paper exams, and the reading of sheets) sit between the
+# core and the widgets: they may link Qt Gui, and never Qt Widgets or what builds on it.
+set(EXAMORA_WIDGET_MODULES "Widgets|PrintSupport|OpenGLWidgets|SvgWidgets")
+function(examora_check_drawing_links target)
+  examora_check_links(${target} "${EXAMORA_WIDGET_MODULES}" "Qt Gui at most (no widgets)")
+endfunction()
+
+function(examora_check_drawing_includes target)
+  examora_check_includes(${target} "${EXAMORA_WIDGET_MODULES}"
+                         "QWidget|QApplication|QDialog|QMessageBox|QPrinter|QPrinterInfo")
 endfunction()

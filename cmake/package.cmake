@@ -32,7 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 # Opening the help pages and generated pages in the browser goes through xdg-open; the text
 # boxes check spelling with the dictionary of the user's language, else American English (any
 # hunspell-* dictionary package serves); the printed test's Times New Roman is Liberation Serif
-# where the Microsoft font is not installed.
+# where the Microsoft font is not installed; the paper exams set every script in the Noto
+# serif faces, Arabic in KACST's Naskh.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "xdg-utils, hunspell-en-us | hunspell-dictionary, fonts-liberation")
+    "xdg-utils, hunspell-en-us | hunspell-dictionary, fonts-liberation, fonts-noto-core, fonts-noto-cjk, fonts-kacst")
 include(CPack)

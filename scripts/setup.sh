@@ -23,6 +23,10 @@ run_packages=(
   libqt6printsupport6 fonts-liberation
   # the PHP server exam's password, kept in the page as a bcrypt hash (libxcrypt)
   libcrypt-dev
+  # paper exams: the QR codes of the answer sheets, and serif faces for every script a teacher
+  # types (Latin, Greek, Cyrillic and Hebrew in Noto, Chinese and Japanese in Noto CJK, Arabic
+  # in KACST's Naskh)
+  libqrencode-dev fonts-noto-core fonts-noto-cjk fonts-kacst
   # a virtual screen for run.sh on a machine without a desktop
   xvfb xauth
 )
@@ -34,6 +38,8 @@ test_packages=(
   # reading printed output, a real CUPS server with a capture queue, xmllint to check QTI
   # packages against their schemas
   poppler-utils cups cups-daemon cups-client cups-bsd libxml2-utils
+  # reading the answer sheets' QR codes back
+  zbar-tools
   # fuzzing: clang with libFuzzer and its sanitizers
   clang libclang-rt-14-dev
   # browser tests and the VBScript interpreter

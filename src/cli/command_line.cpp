@@ -42,7 +42,12 @@ QString usage()
         "for phones and screen readers), or a server exam page, a PHP page when OUT ends in\n"
         ".php, else an Active Server Page. The password is the first line of its file. The\n"
         "wizard's checks apply: exit code 1 with the message of the first that fails, 0 when\n"
-        "the page is written, 2 on an error.\n");
+        "the page is written, 2 on an error.\n"
+        "\n"
+        "A paper exam is written as OUT.pdf (every version), OUT-key.pdf (the keys and the\n"
+        "marking grid) and, with --sheets N, OUT-sheets.pdf (N answer sheets a version);\n"
+        "its identifier and seed are printed. Exit code: 0 when written, 1 when the exam's\n"
+        "choice is refused (the message says why), 2 on an error.\n");
     return text;
 }
 

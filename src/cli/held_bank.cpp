@@ -52,7 +52,7 @@ HeldBank holdBank()
         throw inUseByExamora(store);
     }
     // The program compacts the bank when it starts; a command only reads and adds, after
-    // bringing an older bank's indexes up to date as a start does.
+    // bringing an older bank's indexes and tables up to date as a start does.
     try {
         held.store = Database::open(store);
         upgradeSchema(*held.store);

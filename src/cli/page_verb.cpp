@@ -223,10 +223,12 @@ int runPage(const QStringList& arguments)
                       : save_practice_page(*bank.store, args.out, args.title, args.instructions);
     } else if (args.out.endsWith(QStringLiteral(".php"), Qt::CaseInsensitive)) {
         kind = QStringLiteral("PHP server exam page");
-        failure = save_php_page(*bank.store, args.out, fileTitle, options, clock, random);
+        failure = save_php_page(*bank.store, args.out, fileTitle, options, clock, random,
+                                selection.questionIds);
     } else {
         kind = QStringLiteral("server exam page (Active Server Page)");
-        failure = save_server_page(*bank.store, args.out, fileTitle, options, clock, random);
+        failure = save_server_page(*bank.store, args.out, fileTitle, options, clock, random,
+                                   selection.questionIds);
     }
     if (failure)
         return fail(errorText(*failure));

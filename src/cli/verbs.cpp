@@ -1,5 +1,6 @@
 #include "cli/interchange_verbs.h"
 #include "cli/page_verb.h"
+#include "cli/paper_verb.h"
 #include "cli/verb.h"
 
 namespace examora
@@ -23,6 +24,18 @@ std::span<const Verb> verbs()
          "given), or every question marked for exams (--marked), to FILE. --format is moodle "
          "(Moodle XML), gift (GIFT), csv or qti (a QTI 2.1 package); without it the file's "
          "extension decides (.xml, .gift or .txt, .csv, .zip)."},
+        {"paper",
+         "examora paper OUT.pdf (--category NAME --count N | --marked [--category NAME])\n"
+         "          [--versions N] [--seed S] [--sheets N] [--paper a4|letter] [--title T]\n"
+         "          [--instructions T] [--geometry FILE.json]",
+         Verb::Needs::Gui, runPaper,
+         "Writes a paper exam as the Paper Exam window does: OUT.pdf with every version's test, "
+         "OUT-key.pdf with each version's key and the marking grid, and, with --sheets, "
+         "OUT-sheets.pdf with that many answer sheets per version. The questions are drawn as "
+         "the exam options choose them (--count of a category at random, or the marked ones); "
+         "--versions (1 to 26) orders them anew for each version from --seed, so the same seed "
+         "gives the same versions. --geometry also writes where every mark of the answer sheet "
+         "stands, for other tools. Prints the exam's identifier and the seed."},
         {"page",
          "examora page practice|server OUT (--category NAME --count N | --marked [--category "
          "NAME] [--shuffle])\n"

@@ -23,6 +23,7 @@ enum class ErrorNumber : int {
     InvalidUseOfNull = 94,        // a column without a value read as text
     PrinterError = 482,           // no default printer, or a job it did not take
     NoCurrentRecord = 3021,       // no row where one was needed (an empty exam, an empty script)
+    DuplicateKey = 3022,          // a record under a key that is already taken (an exam's id)
     FileNotFound = 3024,          // the data file is missing
     FileInUse = 3045,             // another copy of the program or another program holds the file
     FieldTooSmall = 3163,         // a text longer than its column takes

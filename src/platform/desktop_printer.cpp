@@ -18,6 +18,17 @@ bool DesktopPrinter::hasDefaultPrinter()
     return !pdfFile_.isEmpty() || !QPrinterInfo::defaultPrinterName().isEmpty();
 }
 
+std::optional<QSizeF> DesktopPrinter::defaultPaperPoints()
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull())
+        return std::nullopt;
+    const QPageSize paper = printer.defaultPageSize();
+    if (!paper.isValid())
+        return std::nullopt;
+    return paper.size(QPageSize::Point);
+}
+
 bool DesktopPrinter::printFile(const QString& path, const PrintSettings& settings)
 {
     // Without a default printer QPrinter would fall back to a PDF file of no name.

@@ -12,6 +12,7 @@ class DesktopPrinter : public TextPrinter
 public:
     explicit DesktopPrinter(QString pdfFile = {}) : pdfFile_(std::move(pdfFile)) {}
     bool hasDefaultPrinter() override;
+    std::optional<QSizeF> defaultPaperPoints() override;
     bool printFile(const QString& path, const PrintSettings& settings) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "widgets/frmHelpServer.h"
 #include "widgets/shared_commands.h"
 #include "windows/categories/frmMain.h"
+#include "windows/paper/frmPaper.h"
 #include "windows/print/frmPrint.h"
 #include "windows/questions/frmQuestion.h"
 #include "windows/web/frmExamlet.h"
@@ -57,7 +58,7 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         for (const char* page : {"index.htm", "help/index.htm", "help/print.htm", "help/exam.htm",
-                                 "help/server.htm", "help/interchange.htm"})
+                                 "help/server.htm", "help/interchange.htm", "help/paper.htm"})
             QTest::newRow(page) << page;
     }
     void everyPageIsThere()
@@ -126,6 +127,10 @@ private slots:
         QTest::mouseClick(utility.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
         check("the print utility's Help");
 
+        FrmPaper paper(t.platform, *main.store());
+        QTest::mouseClick(paper.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
+        check("the paper exam's Help");
+
         FrmHelpPrint print(t.platform);
         QTest::mouseClick(print.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
         check("the printer prompt's Help");
@@ -134,8 +139,8 @@ private slots:
         check("the server prompt's Help");
 
         QCOMPARE(opened, QStringList({"help/index.htm", "help/index.htm", ".", "help/index.htm",
-                                      "help/exam.htm", "help/print.htm", "help/print.htm",
-                                      "help/server.htm"}));
+                                      "help/exam.htm", "help/print.htm", "help/paper.htm",
+                                      "help/print.htm", "help/server.htm"}));
     }
 };
 

@@ -97,9 +97,11 @@ class RecordingPrinter : public TextPrinter
 {
 public:
     bool hasDefaultPrinter() override { return hasDefault; }
+    std::optional<QSizeF> defaultPaperPoints() override { return paper; }
     bool printFile(const QString& path, const PrintSettings& settings) override;
     QList<PrintedFile> printed;
     bool hasDefault = true;
+    std::optional<QSizeF> paper; // the default printer's paper in points
     bool refuses = false;
     int takes = -1;
 };

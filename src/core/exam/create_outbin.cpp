@@ -60,8 +60,8 @@ QString idList(const std::vector<qint64>& ids)
 
 // Copies the candidates into the emptied TMP in query order: ascending MODIFIED, a question
 // without one first, questions of equal time in the order they were added. Only the keys are
-// sorted; the rows are then copied in that order. Returns how many.
-qint64 copyCandidates(Database& store, const CandidateQuery& query)
+// sorted; the rows are then copied in that order. Returns their bank rows in that order.
+std::vector<qint64> copyCandidates(Database& store, const CandidateQuery& query)
 {
     std::vector<qint64> ids;
     {
@@ -72,7 +72,7 @@ qint64 copyCandidates(Database& store, const CandidateQuery& query)
             ids.push_back(order.integer(0));
     }
     if (ids.empty())
-        return 0;
+        return ids;
     auto copy = store.prepare(QStringLiteral("INSERT INTO TMP (") + columnList(contentColumns()) +
                               QStringLiteral(") SELECT ") +
                               columnList(contentColumns(), QStringLiteral("QUESTIONS")) +
@@ -81,7 +81,7 @@ qint64 copyCandidates(Database& store, const CandidateQuery& query)
                                              "ORDER BY picked.key"));
     copy.bindText(1, idList(ids));
     copy.run();
-    return qint64(ids.size());
+    return ids;
 }
 
 std::vector<qint64> tmpRowIds(Database& store)
@@ -115,11 +115,13 @@ void moveDrawn(Database& store, const std::vector<qint64>& drawn)
 
 // Draws `draws` questions from TMP: each time the k-th of the remaining rows, k = Int(remaining
 // * r + 1). Once none remains, the next draw fails with 3021 after the drawn ones are moved.
-void drawAtRandom(Database& store, RandomSource& random, qint64 draws)
+// Returns the positions drawn, in the order drawn, among TMP's rows.
+std::vector<std::size_t> drawAtRandom(Database& store, RandomSource& random, qint64 draws)
 {
     const std::vector<qint64> ids = tmpRowIds(store);
     RemainingRows remaining(ids.size());
     std::vector<qint64> drawn;
+    std::vector<std::size_t> positions;
     bool exhausted = false;
     for (qint64 i = 0; i < draws; ++i) {
         const double r = random.next();
@@ -130,11 +132,13 @@ void drawAtRandom(Database& store, RandomSource& random, qint64 draws)
         const double n = double(remaining.count());
         // A fused multiply-add can round n * r + 1 up to n + 1 for r just below 1.
         const double k = std::clamp(std::floor(n * r + 1.0), 1.0, n);
-        drawn.push_back(ids[remaining.take(std::size_t(k))]);
+        positions.push_back(remaining.take(std::size_t(k)));
+        drawn.push_back(ids[positions.back()]);
     }
     moveDrawn(store, drawn);
     if (exhausted)
         throw Error::noCurrentRecord();
+    return positions;
 }
 
 void copyInOrder(Database& store)
@@ -144,8 +148,10 @@ void copyInOrder(Database& store)
                   all + QStringLiteral(" FROM TMP ORDER BY rowid"));
 }
 
-// The store work of one selection; false when neither option is chosen.
-bool selectQuestions(Database& store, RandomSource& random, const ExamChoice& choice)
+// The store work of one selection; false when neither option is chosen. `chosen` receives the
+// bank row of every question put into OUT_BIN, in exam order.
+bool selectQuestions(Database& store, RandomSource& random, const ExamChoice& choice,
+                     std::vector<qint64>& chosen)
 {
     store.execute(QStringLiteral("DELETE FROM TMP"));
     store.execute(QStringLiteral("DELETE FROM OUT_BIN"));
@@ -153,15 +159,20 @@ bool selectQuestions(Database& store, RandomSource& random, const ExamChoice& ch
     if (!query)
         return false;
     // Counted in full width: a bank may hold more questions than a 16-bit count reaches.
-    const qint64 n = copyCandidates(store, *query);
+    const std::vector<qint64> candidates = copyCandidates(store, *query);
+    const qint64 n = qint64(candidates.size());
     if (n == 0)
         throw Error::noCurrentRecord();
-    if (choice.useRandom)
-        drawAtRandom(store, random, choice.questionCount);
-    else if (choice.shuffle)
-        drawAtRandom(store, random, n);
-    else
+    if (choice.useRandom || choice.shuffle) {
+        // TMP's rows stand in the candidates' order, so a position among them is one among
+        // the candidates.
+        for (const std::size_t p :
+             drawAtRandom(store, random, choice.useRandom ? choice.questionCount : n))
+            chosen.push_back(candidates[p]);
+    } else {
         copyInOrder(store);
+        chosen = candidates;
+    }
     return true;
 }
 
@@ -175,15 +186,15 @@ SelectionReport create_outbin(Database& store, RandomSource& random, const ExamC
         // written before it stays.
         Database::Transaction tx(store);
         try {
-            if (!selectQuestions(store, random, choice))
+            if (!selectQuestions(store, random, choice, report.questionIds))
                 report.outcome = SelectionReport::Outcome::NothingChosen;
         } catch (const Error& e) {
-            report = {SelectionReport::Outcome::Failed, e};
+            report = {SelectionReport::Outcome::Failed, e, {}};
         }
         tx.commit();
     } catch (const Error& e) {
         if (!report.error)
-            report = {SelectionReport::Outcome::Failed, e};
+            report = {SelectionReport::Outcome::Failed, e, {}};
     }
     return report;
 }

@@ -3,7 +3,9 @@
 #include "core/error.h"
 #include "core/exam/exam_choice.h"
 
+#include <QtGlobal>
 #include <optional>
+#include <vector>
 
 namespace examora
 {
@@ -20,6 +22,10 @@ struct SelectionReport {
     };
     Outcome outcome = Outcome::Chosen;
     std::optional<Error> error;
+    // The bank row (QUESTIONS' rowid) each OUT_BIN row was taken from, in exam order, when the
+    // exam was chosen: OUT_BIN keeps only a question's content, and an exam's record names the
+    // bank questions it was made of.
+    std::vector<qint64> questionIds;
 };
 
 // Chooses one exam's questions into OUT_BIN, in exam order, through the scratch table TMP.

@@ -14,15 +14,6 @@ bool isBlankText(const Text& text)
     return isBlank(orEmpty(text));
 }
 
-QString typeLabel(const Text& type)
-{
-    if (type == kMultipleAnswer)
-        return QStringLiteral("Multiple Answer's Permitted");
-    if (type == kTrueFalse)
-        return QStringLiteral("True/False");
-    return QStringLiteral("Multiple Choice");
-}
-
 // The letters of the correct responses, "B, D": a letter counts when its flag is 1 and its
 // response is not blank.
 QString correctLetters(const Question& q)
@@ -66,6 +57,15 @@ void headings(PageLines& out, const TestHeadings& h)
 }
 
 } // namespace
+
+QString typeLabel(const Text& type)
+{
+    if (type == kMultipleAnswer)
+        return QStringLiteral("Multiple Answer's Permitted");
+    if (type == kTrueFalse)
+        return QStringLiteral("True/False");
+    return QStringLiteral("Multiple Choice");
+}
 
 void write_test(QIODevice& out, const std::vector<Question>& exam, const TestHeadings& h)
 {

@@ -16,6 +16,10 @@ struct TestHeadings {
     QString instructions;
 };
 
+// How the printed test names a question's type: "Multiple Answer's Permitted" for "MA",
+// "True/False" for "TF", "Multiple Choice" for anything else.
+QString typeLabel(const Text& type);
+
 // The printed test: the headings, then every question of the exam with its lettered responses,
 // numbered from 1 in exam order. UTF-8 without a byte-order mark, every line ending with CR LF;
 // texts are written as they are, a line break in one bringing its line break along. Throws the

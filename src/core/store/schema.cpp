@@ -1,5 +1,6 @@
 #include "core/store/schema.h"
 
+#include "core/exams/exam_tables.h"
 #include "core/store/database.h"
 #include "core/store/question_columns.h"
 
@@ -114,9 +115,12 @@ QStringList upgradeStatements()
     // An import finds a question the category already holds by the start of its text. The
     // index holds an expression of SQLite's own, compared exactly, so any SQLite tool that
     // changes the file keeps it in order.
-    return {QStringLiteral("CREATE INDEX IF NOT EXISTS QUESTIONS_BY_TEXT ON QUESTIONS "
-                           "(CAT_KEY, substr(QUESTION, 1, %1))")
-                .arg(kIndexedTextLength)};
+    QStringList statements{QStringLiteral("CREATE INDEX IF NOT EXISTS QUESTIONS_BY_TEXT ON "
+                                          "QUESTIONS (CAT_KEY, substr(QUESTION, 1, %1))")
+                               .arg(kIndexedTextLength)};
+    // The record of the exams given lives beside the bank's own tables.
+    statements << examTableStatements();
+    return statements;
 }
 
 void upgradeSchema(Database& store)

@@ -39,8 +39,9 @@ QStringList schemaStatements();
 // every two questions of a category apart, few enough to keep the index small.
 inline constexpr int kIndexedTextLength = 64;
 
-// Statements that bring a data file of an earlier release up to this one's indexes, each doing
-// nothing where the file has it already. The five tables keep their columns.
+// Statements that bring a data file of an earlier release up to this one's indexes and tables
+// (the record of the exams given), each doing nothing where the file has it already. The five
+// tables keep their columns.
 QStringList upgradeStatements();
 
 class Database;

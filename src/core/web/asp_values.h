@@ -28,6 +28,9 @@ QString examStamp(const QDateTime& time, const QLocale& locale = QLocale());
 
 // The number part of an exam identifier, from 100000 to 1089999, for a draw 0 <= r < 1.
 qint64 examNumber(double r);
+constexpr qint64 kFirstExamNumber = 100000;
+constexpr qint64 kLastExamNumber = 1089999;
+constexpr qint64 kExamNumbers = kLastExamNumber - kFirstExamNumber + 1;
 
 // Sixteen random bytes as 32 lower-case hex digits, four 32-bit values from `random`.
 QString passwordSalt(RandomSource& random);

@@ -1,10 +1,13 @@
 #include "core/web/page_files.h"
 
+#include "core/exams/exam_question.h"
+#include "core/exams/exam_record_repository.h"
 #include "core/startup/output_guard.h"
 #include "core/store/database.h"
 #include "core/store/exam_repository.h"
 #include "core/store/script_repository.h"
 #include "core/store/value.h"
+#include "core/web/asp_values.h"
 #include "core/web/bcrypt_hash.h"
 #include "core/web/modern_practice_page.h"
 #include "core/web/page_file.h"
@@ -12,12 +15,62 @@
 #include "core/web/practice_page.h"
 #include "core/web/server_page.h"
 #include "platform/clock.h"
+#include "platform/random_source.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace examora
 {
+
+namespace
+{
+
+ExamRecord serverExamRecord(const QString& id, const QDateTime& made, const QString& title)
+{
+    ExamRecord record;
+    record.id = id;
+    record.kind = ExamKind::Server;
+    record.made = made;
+    record.title = title;
+    record.versions.resize(1);
+    return record;
+}
+
+// A question of the server page, recorded as the page gives it: its responses in their stored
+// order, its correct letters as ANSWER holds them (the engine grades by them).
+void addServerQuestion(ExamRecord& record, const Question& question, std::optional<qint64> bankId)
+{
+    ExamQuestion given = examQuestion(question, bankId);
+    given.answer.clear();
+    for (const QChar letter : orEmpty(question.answer))
+        if (letter >= QLatin1Char('A') && letter <= QLatin1Char('E') &&
+            !given.answer.contains(letter))
+            given.answer += letter;
+    const int item = int(record.questions.size());
+    record.versions.front().push_back(placeQuestion(item, given, shownResponses(given)));
+    record.questions.push_back(std::move(given));
+}
+
+// The page's identifier: the moment's stamp and a number drawn from the random source. Should
+// an exam already be recorded under it, the next number is taken instead, so that no two exams
+// share an identifier and their results never mix.
+QString unusedServerExamId(Database& store, const QDateTime& now, RandomSource& random)
+{
+    const QString stamp = examStamp(now);
+    qint64 number = examNumber(random.next());
+    ExamRecordRepository exams(store);
+    for (qint64 tried = 0; tried < kExamNumbers; ++tried) {
+        const QString id = stamp + QString::number(number);
+        if (!exams.contains(id))
+            return id;
+        number = number + 1 > kLastExamNumber ? kFirstExamNumber : number + 1;
+    }
+    throw Error(ErrorNumber::DuplicateKey,
+                QStringLiteral("No unused identifier could be found for the exam."));
+}
+
+} // namespace
 
 std::optional<Error> save_practice_page(Database& store, const QString& path, const QString& title,
                                         const QString& instructions)
@@ -59,13 +112,16 @@ std::optional<Error> save_modern_practice_page(Database& store, const QString& p
 
 std::optional<Error> save_server_page(Database& store, const QString& path,
                                       const QString& fileTitle, const ServerExamOptions& options,
-                                      Clock& clock, RandomSource& random)
+                                      Clock& clock, RandomSource& random,
+                                      const std::vector<qint64>& questionIds)
 {
     try {
         refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
         ExamRepository exam(store);
-        // The count, the engine and the questions come from one read of the store. Each question
-        // is written as it is read, so the disk takes the page while the rest is still read.
+        // The count, the engine and the questions come from one read of the store, and the
+        // exam's record goes into the same transaction, committed once the page is in place.
+        // Each question is written as it is read, so the disk takes the page while the rest is
+        // still read.
         Database::Transaction snapshot(store);
         const qint64 count = exam.count();
         if (count == 0)
@@ -73,9 +129,19 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
         const std::optional<Text> engine = ScriptRepository(store).program();
         QSaveFile file(path);
         open_page_file(file);
-        ServerPage page(file, count, options, {fileTitle, clock.now(), random});
-        exam.forEachText([&](const Question& question) { page.add(question); });
+        const QDateTime now = clock.now();
+        ServerPage page(file, count, options,
+                        {fileTitle, now, random, unusedServerExamId(store, now, random)});
+        ExamRecord record = serverExamRecord(page.id(), now, options.title);
+        exam.forEachText([&](const Question& question) {
+            page.add(question);
+            const size_t i = record.questions.size();
+            addServerQuestion(record, question,
+                              i < questionIds.size() ? std::optional<qint64>(questionIds[i])
+                                                     : std::nullopt);
+        });
         page.finish(engine);
+        ExamRecordRepository(store).add(record);
         commit_page_file(file);
         snapshot.commit();
     } catch (const Error& error) {
@@ -86,7 +152,7 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
 
 std::optional<Error> save_php_page(Database& store, const QString& path, const QString& fileTitle,
                                    const ServerExamOptions& options, Clock& clock,
-                                   RandomSource& random)
+                                   RandomSource& random, const std::vector<qint64>& questionIds)
 {
     try {
         refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
@@ -98,9 +164,20 @@ std::optional<Error> save_php_page(Database& store, const QString& path, const Q
         const QString passwordHash = bcryptHash(trimBlanks(options.password));
         QSaveFile file(path);
         open_page_file(file);
-        PhpPage page(file, count, options, {fileTitle, clock.now(), random}, passwordHash);
-        exam.forEachText([&](const Question& question) { page.add(question); });
+        const QDateTime now = clock.now();
+        PhpPage page(file, count, options,
+                     {fileTitle, now, random, unusedServerExamId(store, now, random)},
+                     passwordHash);
+        ExamRecord record = serverExamRecord(page.id(), now, options.title);
+        exam.forEachText([&](const Question& question) {
+            page.add(question);
+            const size_t i = record.questions.size();
+            addServerQuestion(record, question,
+                              i < questionIds.size() ? std::optional<qint64>(questionIds[i])
+                                                     : std::nullopt);
+        });
         page.finish();
+        ExamRecordRepository(store).add(record);
         commit_page_file(file);
         snapshot.commit();
     } catch (const Error& error) {

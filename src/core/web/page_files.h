@@ -32,15 +32,22 @@ std::optional<Error> save_modern_practice_page(Database& store, const QString& p
                                                const QString& salt);
 
 // The server exam page, with `fileTitle` (the file's name without its folder) in its head. An
-// empty exam (3021) is found before the file is opened.
+// empty exam (3021) is found before the file is opened. The exam is recorded under the page's
+// `id` (ExamRecordRepository), one version in OUT_BIN's order with its responses as stored,
+// from the bank rows `questionIds` (the selection's, in OUT_BIN's order; a question past their
+// end is recorded without one); the record is committed only once the page is in place, and
+// a failure records nothing.
 std::optional<Error> save_server_page(Database& store, const QString& path,
                                       const QString& fileTitle, const ServerExamOptions& options,
-                                      Clock& clock, RandomSource& random);
+                                      Clock& clock, RandomSource& random,
+                                      const std::vector<qint64>& questionIds = {});
 
 // The server exam as a PHP page (PhpPage), with `fileTitle` in its head and the password as
-// its bcrypt hash. An empty exam (3021) is found before the file is opened.
+// its bcrypt hash. An empty exam (3021) is found before the file is opened. The exam is
+// recorded under the page's `id` as save_server_page records its own.
 std::optional<Error> save_php_page(Database& store, const QString& path, const QString& fileTitle,
                                    const ServerExamOptions& options, Clock& clock,
-                                   RandomSource& random);
+                                   RandomSource& random,
+                                   const std::vector<qint64>& questionIds = {});
 
 } // namespace examora

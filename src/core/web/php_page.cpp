@@ -59,9 +59,12 @@ QString phpQuoted(QStringView text)
 
 PhpPage::PhpPage(QIODevice& out, qsizetype count, const ServerExamOptions& options,
                  const ServerPageContext& context, const QString& passwordHash)
-    : page_(out)
+    : page_(out),
+      id_(context.examId.isEmpty()
+              ? examStamp(context.now) + QString::number(examNumber(context.random.next()))
+              : context.examId)
 {
-    const QString id = examStamp(context.now) + QString::number(examNumber(context.random.next()));
+    const QString& id = id_;
     page_ << "<?php"_L1 << crlf;
     page_ << "//xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"_L1 << crlf;
     page_ << "// Examora server exam: the exam and its settings, then the engine."_L1 << crlf;

@@ -27,11 +27,14 @@ class PhpPage
 public:
     PhpPage(QIODevice& out, qsizetype count, const ServerExamOptions& options,
             const ServerPageContext& context, const QString& passwordHash);
+    // The exam identifier the head gives `id`, as ServerPage::id.
+    const QString& id() const { return id_; }
     void add(const Question& question);
     void finish();
 
 private:
     PageLines page_;
+    QString id_;
     qsizetype next_ = 0;
 };
 

@@ -22,7 +22,7 @@ QString quoted(const QString& text)
 }
 
 void writeHead(PageLines& page, const ServerExamOptions& options, const ServerPageContext& context,
-               qsizetype count)
+               qsizetype count, const QString& id)
 {
     const QString n = QString::number(count);
     // The page's own text is UTF-8: the server must read it so, whatever its code page.
@@ -47,8 +47,7 @@ void writeHead(PageLines& page, const ServerExamOptions& options, const ServerPa
     page.line(QLatin1Char('\'') + QString(36, QLatin1Char('x')));
     page.line(QStringLiteral("'xxxxxxxxxx operationalize your global variables"));
     page.line(QStringLiteral("rnumber = ") + n);
-    page.line(QStringLiteral("id = ") +
-              quoted(examStamp(context.now) + QString::number(examNumber(context.random.next()))));
+    page.line(QStringLiteral("id = ") + quoted(id));
     page.line(QStringLiteral("instructions = ") + quoted(isBlank(options.instructions)
                                                              ? kDefaultInstructions
                                                              : aspEscaped(options.instructions)));
@@ -93,10 +92,13 @@ void writeQuestion(PageLines& page, const Question& q, qsizetype i)
 
 ServerPage::ServerPage(QIODevice& out, qsizetype count, const ServerExamOptions& options,
                        const ServerPageContext& context)
-    : page_(out)
+    : page_(out),
+      id_(context.examId.isEmpty()
+              ? examStamp(context.now) + QString::number(examNumber(context.random.next()))
+              : context.examId)
 {
     page_.bytes("\xEF\xBB\xBF", 3);
-    writeHead(page_, options, context, count);
+    writeHead(page_, options, context, count, id_);
 }
 
 void ServerPage::add(const Question& question)

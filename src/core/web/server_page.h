@@ -32,6 +32,9 @@ struct ServerPageContext {
     QString fileTitle;
     QDateTime now;
     RandomSource& random;
+    // The exam identifier, when the caller has chosen it; without one the page draws it from
+    // the moment and the random source.
+    QString examId = {};
 };
 
 // Writes an exam as an Active Server Page question by question, as they come: the head of
@@ -43,6 +46,9 @@ class ServerPage
 public:
     ServerPage(QIODevice& out, qsizetype count, const ServerExamOptions& options,
                const ServerPageContext& context);
+    // The exam identifier the head gives `id`: the context's, or the moment's stamp and a
+    // number drawn from the random source.
+    const QString& id() const { return id_; }
     // The next question of the exam.
     void add(const Question& question);
     // Ends the page with the engine: a missing engine (no row) throws 3021, one without a
@@ -51,6 +57,7 @@ public:
 
 private:
     PageLines page_;
+    QString id_;
     qsizetype next_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "widgets/window_parts.h"
 #include "windows/categories/frmAbout.h"
 #include "windows/categories/interchange_menu.h"
+#include "windows/paper/frmPaper.h"
 #include "windows/print/show_print_utility.h"
 #include "windows/questions/open_question_editor.h"
 #include "windows/web/frmExamlet.h"
@@ -206,6 +207,15 @@ void FrmMain::buildMenus()
 {
     add_interchange_menu(
         menuBar(), platform_, [this] { return store(); }, [this] { reload_categories(); });
+    // The paper exam, on the File menu after the questions in and out.
+    if (auto* file = menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"))) {
+        file->addSeparator();
+        QAction* paper = file->addAction(tr("&Paper Exam..."), this, guard_.slot([this] {
+            if (Database* db = store())
+                show_paper_exam(platform_, *db, this);
+        }));
+        paper->setObjectName("mnuPaper");
+    }
     add_edit_menu(menuBar());
 
     QMenu* help = menuBar()->addMenu(tr("He&lp "));

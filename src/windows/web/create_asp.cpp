@@ -15,7 +15,8 @@ bool isPhpChoice(const SaveAsChoice& choice)
 }
 
 void create_asp(Platform& platform, Database& store, const ServerExamOptions& options,
-                const std::function<void()>& showServerPrompt)
+                const std::function<void()>& showServerPrompt,
+                const std::vector<qint64>& questionIds)
 {
     const SaveAsChoice choice = platform.saveAs.chooseSaveAs(kAspFilter);
     if (choice.fileName.isEmpty())
@@ -23,7 +24,7 @@ void create_asp(Platform& platform, Database& store, const ServerExamOptions& op
     try {
         const auto save = isPhpChoice(choice) ? save_php_page : save_server_page;
         if (const auto failure = save(store, choice.fileName, choice.fileTitle, options,
-                                      platform.clock, platform.random))
+                                      platform.clock, platform.random, questionIds))
             throw *failure;
         if (settingAsNumber(
                 platform.settings.read(QStringLiteral("Server"), QStringLiteral("0"))) == 1)

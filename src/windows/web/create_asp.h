@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace examora
 {
@@ -16,8 +17,11 @@ struct Platform;
 // variables and the engine text of `script` (or, for a PHP page, the head and the PHP engine
 // built into the program), then calls `showServerPrompt` unless the Server
 // setting is 1. Every failure is reported as a critical error and ends the run.
+// The exam is recorded under the page's identifier, from the bank rows `questionIds` that the
+// selection took.
 void create_asp(Platform& platform, Database& store, const ServerExamOptions& options,
-                const std::function<void()>& showServerPrompt);
+                const std::function<void()>& showServerPrompt,
+                const std::vector<qint64>& questionIds = {});
 
 // The file types of the server exam: the Active Server Page, or the PHP page.
 inline const QString kAspFilter =

@@ -121,15 +121,16 @@ void FrmExamlet::create_exam()
 {
     // Over the wizard only: the Save As box on the way keeps the normal pointer.
     BusyPointer busy(this);
-    show_selection_report(platform_.prompt,
-                          create_outbin(store_, platform_.random, panel_->choice()));
+    const SelectionReport selection = create_outbin(store_, platform_.random, panel_->choice());
+    show_selection_report(platform_.prompt, selection);
     if (optClient_->isChecked()) {
         create_java(platform_, store_, txtTitle_->text(), txtInstructions_->text());
     } else {
         const ServerExamOptions options{txtTitle_->text(),    txtInstructions_->text(),
                                         txtEmail_->text(),    txtServer_->text(),
                                         txtPassword_->text(), chkEmail_->isChecked()};
-        create_asp(platform_, store_, options, serverPagePrompt(platform_, this));
+        create_asp(platform_, store_, options, serverPagePrompt(platform_, this),
+                   selection.questionIds);
     }
 }
 

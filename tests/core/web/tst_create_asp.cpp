@@ -1,6 +1,7 @@
 // The server exam page's head: every line as the generator must write it, its escaping and
 // defaults, and what each failure leaves behind.
 
+#include "core/exams/exam_record_repository.h"
 #include "server_exam_fixture.h"
 
 #include "core/error.h"
@@ -40,7 +41,65 @@ private slots:
     void serverSettingOneSkipsPrompt();
     void failures_data();
     void failures();
+    void recordsTheExamUnderItsIdentifier();
+    void aFailedPageRecordsNothing();
+    void twoPagesOfOneMomentGetTwoIdentifiers();
 };
+
+namespace
+{
+
+QString idOf(const QStringList& lines)
+{
+    QString id = lines.value(25);
+    id.remove(QStringLiteral("id = \""));
+    id.chop(1);
+    return id;
+}
+
+} // namespace
+
+void TestCreateAsp::recordsTheExamUnderItsIdentifier()
+{
+    ServerExamFixture f;
+    f.addThreeQuestions();
+    const QString id = idOf(pageLines(f.writePage(fixedOptions())));
+    const auto exam = ExamRecordRepository(*f.db).find(id);
+    QVERIFY2(exam, qPrintable(id));
+    QCOMPARE(exam->kind, ExamKind::Server);
+    QCOMPARE(exam->title, fixedOptions().title);
+    QCOMPARE(exam->versions.size(), size_t(1));
+    QCOMPARE(exam->questions.size(), size_t(3));
+    QCOMPARE(exam->questions[1].responses[2], QStringLiteral("7"));
+    const std::vector<PlacedQuestion> order = {
+        {0, "AB", "A"}, {1, "ABCD", "C"}, {2, "ABCDE", "ABD"}};
+    QCOMPARE(exam->versions[0], order);
+    // A later change to OUT_BIN changes nothing recorded.
+    f.db->execute(QStringLiteral("DELETE FROM OUT_BIN"));
+    QCOMPARE(ExamRecordRepository(*f.db).find(id), exam);
+}
+
+void TestCreateAsp::aFailedPageRecordsNothing()
+{
+    ServerExamFixture f(QStringLiteral("%>"));
+    f.addThreeQuestions();
+    f.db->execute(QStringLiteral("DELETE FROM script"));
+    f.writePage(fixedOptions());
+    QCOMPARE(f.t.prompt.shown.size(), 1);
+    QVERIFY(ExamRecordRepository(*f.db).ids().isEmpty());
+}
+
+void TestCreateAsp::twoPagesOfOneMomentGetTwoIdentifiers()
+{
+    ServerExamFixture f;
+    f.addThreeQuestions();
+    f.t.random.values = {0.5, 0, 0, 0, 0, 0.5};
+    const QString first = idOf(pageLines(f.writePage(fixedOptions(), QStringLiteral("a.asp"))));
+    const QString second = idOf(pageLines(f.writePage(fixedOptions(), QStringLiteral("b.asp"))));
+    QCOMPARE(first, QStringLiteral("12/22/26*9:30:15*AM595000"));
+    QCOMPARE(second, QStringLiteral("12/22/26*9:30:15*AM595001"));
+    QCOMPARE(ExamRecordRepository(*f.db).ids(), (QStringList{first, second}));
+}
 
 void TestCreateAsp::headOfThreeQuestionsMatchesGoldenFile()
 {

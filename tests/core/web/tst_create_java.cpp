@@ -2,6 +2,7 @@
 // prompt and the critical-error report.
 
 #include "core/error.h"
+#include "core/exams/exam_record_repository.h"
 #include "core/store/exam_repository.h"
 #include "core/web/modern_practice_page.h"
 #include "core/web/practice_page.h"
@@ -110,6 +111,8 @@ private slots:
         create_java(t_->platform, *db_, kTitle, kInstructions);
 
         QCOMPARE(fileBytes(path), expectedPage());
+        // A practice page grades itself and keeps nothing: no exam is recorded for it.
+        QVERIFY(ExamRecordRepository(*db_).ids().isEmpty());
         QCOMPARE(t_->prompt.shown.size(), 1);
         const ShownMessage& box = t_->prompt.shown[0];
         QCOMPARE(box.text, "The file " + name +

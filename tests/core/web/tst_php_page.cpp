@@ -1,6 +1,7 @@
 // The PHP server page as the generator writes it: which choice gets it, its head's values, the
 // password only as a bcrypt hash, the engine at its end, and its failures.
 
+#include "core/exams/exam_record_repository.h"
 #include "server_exam_fixture.h"
 
 #include "core/web/engine_text.h"
@@ -102,6 +103,13 @@ private slots:
         QCOMPARE(page.startsWith("\xEF\xBB\xBF<%@ Language=VBScript"), !php);
         QCOMPARE(f.prompts, 1);
         QVERIFY(f.t.prompt.shown.isEmpty());
+        // Either page's exam is recorded under the identifier its head gives it.
+        const QStringList ids = ExamRecordRepository(*f.db).ids();
+        QCOMPARE(ids.size(), 1);
+        QVERIFY(page.contains(ids[0].toUtf8()));
+        const auto exam = ExamRecordRepository(*f.db).find(ids[0]);
+        QCOMPARE(exam->kind, ExamKind::Server);
+        QCOMPARE(exam->questions.size(), size_t(3));
     }
 
     void theHeadSetsTheExamAndItsSettings()
