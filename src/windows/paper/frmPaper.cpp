@@ -4,7 +4,6 @@
 #include "core/version.h"
 #include "paper/paper_size.h"
 #include "platform/platform.h"
-#include "widgets/busy_pointer.h"
 #include "widgets/check_failure.h"
 #include "widgets/shared_commands.h"
 #include "widgets/spell_text.h"
@@ -42,14 +41,6 @@ const QString kBadSeed =
 quint64 freshSeed(RandomSource& random)
 {
     return quint64(random.next() * 1e9);
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(twips(b, 1215));
-    return b;
 }
 
 SpellText* makeBox(QWidget* parent, const char* name, int maxLength, bool multiLine)
@@ -108,9 +99,9 @@ void FrmPaper::buildWindow()
     SSTab1_->addTab(versionsPage_, tr("Versions"));
     SSTab1_->setCurrentIndex(0);
 
-    cmdCreate_ = makeButton(this, "cmdCreate", tr("C&reate"));
-    cmdCancel_ = makeButton(this, "cmdCancel", tr("&Cancel"));
-    cmdHelp_ = makeButton(this, "cmdHelp", tr("&Help"));
+    cmdCreate_ = commandButton(this, "cmdCreate", tr("C&reate"), QString(), 1215);
+    cmdCancel_ = commandButton(this, "cmdCancel", tr("&Cancel"), QString(), 1215);
+    cmdHelp_ = commandButton(this, "cmdHelp", tr("&Help"), QString(), 1215);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1_);
     layout->addLayout(buttonRow({cmdCreate_, cmdCancel_, cmdHelp_}));
