@@ -115,23 +115,11 @@ PaperExamResult save_paper_exam(Database& store, const std::vector<qint64>& ques
     // only once they are all in place, and a failure rolls it back.
     Database::Transaction tx(store);
     ExamRecordRepository(store).add(exam);
-    // Sheets of an earlier exam under this name would not belong to this one: they are moved
-    // aside before the new files go in, put back should those fail, and removed once they are
-    // in place.
-    const QString aside = files.sheets + QStringLiteral(".old");
-    const bool setAside = !documents.sheets && QFile::exists(files.sheets);
-    if (setAside &&
-        ((QFile::exists(aside) && !QFile::remove(aside)) || !QFile::rename(files.sheets, aside)))
-        throw Error(ErrorNumber::FileAccess, QStringLiteral("Path/File access error"));
-    try {
-        replace_together(writes, hook);
-    } catch (...) {
-        if (setAside)
-            QFile::rename(aside, files.sheets);
-        throw;
-    }
-    if (setAside)
-        QFile::remove(aside);
+    // Sheets of an earlier exam under this name would not belong to this one: they go in the
+    // same replacement, so a failure or a crash at any point keeps them with the old files.
+    if (!documents.sheets && QFile::exists(files.sheets))
+        writes.push_back(FileToWrite::removal(files.sheets));
+    replace_together(writes, hook);
     tx.commit();
     return {exam.id, options.versions.seed, files};
 }
