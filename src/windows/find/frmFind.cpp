@@ -1,8 +1,10 @@
 #include "windows/find/frmFind.h"
 
+#include "core/search/search_index.h"
 #include "core/store/category_repository.h"
 #include "core/store/question.h"
 #include "platform/platform.h"
+#include "widgets/progress_of.h"
 #include "widgets/text_box.h"
 #include "widgets/window_parts.h"
 #include "windows/find/found_text_delegate.h"
@@ -227,6 +229,13 @@ void FrmFind::cmdOpen_Click()
 
 void show_find(Platform& platform, Database& store, QWidget* parent)
 {
+    // Find works through its index: a bank whose start was told to leave it unbuilt builds it
+    // now, and stays without Find when told so again.
+    if (!searchIndexInStep(store)) {
+        ProgressOf indexing(platform.progress, FrmFind::tr("Indexing the questions for Find..."));
+        if (!buildSearchIndex(store, indexing.callbackUnlessQuick()))
+            return;
+    }
     // Created for this opening and gone when it closes.
     FrmFind window(platform, store, parent);
     window.exec();
