@@ -13,6 +13,7 @@
 // secure_delete FAST and foreign keys.
 //
 //   bench_find [--questions=N] [--runs=N] [--saves=N] [--builds=N] [--folder=DIR] [--keep]
+//              [--parts=query,save,build]
 //
 // The bank is written under --folder as find-N.mdb and deleted at the end unless --keep is
 // given; a bank kept from an earlier run is used again.
@@ -203,6 +204,8 @@ int main(int argc, char* argv[])
     const int builds = option(args, "builds", "3").toInt();
     const QString folder = option(args, "folder", QDir::currentPath());
     const bool keep = args.contains("--keep");
+    const QStringList parts =
+        option(args, "parts", QStringLiteral("query,save,build")).split(QLatin1Char(','));
     QDir().mkpath(folder);
     const QString bank = QDir(folder).filePath(QStringLiteral("find-%1.mdb").arg(questions));
     const QString plain = QDir(folder).filePath(QStringLiteral("find-%1-plain.mdb").arg(questions));
@@ -243,7 +246,7 @@ int main(int argc, char* argv[])
         {"one category", ask("cell", {}, false, unit), shape.categories / 2},
     };
 
-    {
+    if (parts.contains("query")) {
         auto ours = Database::open(bank);
         sqlite3* bare = openBare(bank);
         std::printf("\nquery, first page of 100 (%d runs each, in turn):\n", runs);
@@ -280,7 +283,7 @@ int main(int argc, char* argv[])
         sqlite3_close(bare);
     }
 
-    {
+    if (parts.contains("save")) {
         QFile::remove(plain);
         if (!QFile::copy(bank, plain))
             qFatal("cannot copy the bank");
@@ -325,7 +328,7 @@ int main(int argc, char* argv[])
     }
     QFile::remove(plain);
 
-    {
+    if (parts.contains("build")) {
         auto ours = Database::open(bank);
         sqlite3* bare = openBare(bank);
         std::printf("\nbuilding the index (%d runs each, in turn):\n", builds);
