@@ -47,7 +47,13 @@ QString usage()
         "A paper exam is written as OUT.pdf (every version), OUT-key.pdf (the keys and the\n"
         "marking grid) and, with --sheets N, OUT-sheets.pdf (N answer sheets a version);\n"
         "its identifier and seed are printed. Exit code: 0 when written, 1 when the exam's\n"
-        "choice is refused (the message says why), 2 on an error.\n");
+        "choice is refused (the message says why), 2 on an error.\n"
+        "\n"
+        "Find prints each question that holds every word (as the start of a word, letter\n"
+        "case and accents ignored) as its category, type, key and text, separated by tabs;\n"
+        "quotes, stars, colons, parentheses, AND and NEAR are plain text, and a word that\n"
+        "begins with a minus follows \"--\". Exit code: 0 when something was found, 1 when\n"
+        "nothing, 2 on an error.\n");
     return text;
 }
 
