@@ -131,7 +131,7 @@ private:
         // Only CSV has columns for a category's title, author and course.
         if (format_ != Format::Csv &&
             !(category.title.isEmpty() && category.author.isEmpty() && category.course.isEmpty()))
-            report_.lines.push_back(
+            report_.add(
                 {QStringLiteral("category"),
                  category.category,
                  Fate::Adapted,
@@ -153,10 +153,10 @@ private:
         reported_ = number_;
         notes_.removeDuplicates();
         // Questions are numbered across the whole export, as the files that number them do.
-        report_.lines.push_back({QStringLiteral("question %1").arg(number_),
-                                 subjectOf(orEmpty(current_.question)),
-                                 notes_.isEmpty() ? Fate::AsItStands : Fate::Adapted, notes_,
-                                 sections_[size_t(section_)].category.category});
+        report_.add({QStringLiteral("question %1").arg(number_),
+                     subjectOf(orEmpty(current_.question)),
+                     notes_.isEmpty() ? Fate::AsItStands : Fate::Adapted, notes_,
+                     sections_[size_t(section_)].category.category});
         notes_.clear();
         if (file_.error() != QFileDevice::NoError)
             throw writeFailure(file_);
@@ -202,7 +202,8 @@ void write(Format format, ExportFeed& feed, QSaveFile& file)
 } // namespace
 
 InterchangeReport exportQuestions(Database& store, const QString& path, Format format,
-                                  const ExportChoice& choice, const ProgressCallback& progress)
+                                  const ExportChoice& choice, const ProgressCallback& progress,
+                                  const ReportSink& sink)
 {
     refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
     if (!canExport(format))
@@ -213,6 +214,7 @@ InterchangeReport exportQuestions(Database& store, const QString& path, Format f
     Database::Transaction reading(store);
     InterchangeReport report;
     report.importing = false;
+    report.sink = sink;
     report.file = QFileInfo(path).fileName();
     QSaveFile file(path);
     ChosenQuestions feed(store, chosenSections(store, choice), format, choice.marked, file, report,
