@@ -104,13 +104,22 @@ QString examSummary(const ExamStatistics& exam)
 namespace
 {
 
+// A figure stays a number for the spreadsheet ("-0.39" is no formula); any text that could run
+// as one (a question beginning with "=") is guarded.
+QString csvField(const QString& field)
+{
+    bool number = false;
+    field.toDouble(&number);
+    const QString safe = number ? field : guardFormula(field);
+    return QLatin1Char('"') + QString(safe).replace(u'"', QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
 QString csvLine(const QStringList& fields)
 {
     QStringList quoted;
     for (const QString& field : fields)
-        quoted << QLatin1Char('"') +
-                      QString(guardFormula(field)).replace(u'"', QStringLiteral("\"\"")) +
-                      QLatin1Char('"');
+        quoted << csvField(field);
     return quoted.join(u',') + QStringLiteral("\r\n");
 }
 

@@ -1,95 +1,17 @@
 // The figures of a results fixture small enough to check by hand: six students, five questions,
-// two versions whose question and response orders differ.
-#include "core/exams/exam_question.h"
+// two versions whose question and response orders differ (tests/support/results_fixture.h:
+// what each student chose, and the orders). Bank row 13, item 3, is taken to be deleted.
 #include "core/stats/exam_statistics.h"
 #include "core/stats/statistics_table.h"
+#include "results_fixture.h"
 
 #include <QtTest>
 
 using namespace examora;
+using namespace examora::test;
 
 namespace
 {
-
-ExamQuestion question(const QString& type, const QString& shown, const QString& answer,
-                      qint64 bankId)
-{
-    ExamQuestion q;
-    q.bankId = bankId;
-    q.type = type;
-    q.question = QStringLiteral("Question %1").arg(bankId);
-    for (const QChar letter : shown)
-        q.responses[size_t(letter.unicode() - u'A')] = QStringLiteral("Response %1").arg(letter);
-    q.answer = answer;
-    return q;
-}
-
-// Items (bank letters):
-//   0  MC  ABCD  key B
-//   1  MC  ABC   key A   (the key is wrong: the strong students choose C)
-//   2  TF  AB    key A
-//   3  MC  ABCD  key D   (bank row 13, deleted from the bank since)
-//   4  MA  ABC   key AC
-// Version A prints them in this order with their responses as stored; version B prints
-// items 3, 4, 2, 0, 1 with responses in the orders DCBA, CAB, BA, CDAB, BCA.
-ExamRecord fixtureExam()
-{
-    ExamRecord exam;
-    exam.id = QStringLiteral("20261201-090000-123456");
-    exam.title = QStringLiteral("Fixture");
-    exam.questions = {
-        question(QStringLiteral("MC"), QStringLiteral("ABCD"), QStringLiteral("B"), 10),
-        question(QStringLiteral("MC"), QStringLiteral("ABC"), QStringLiteral("A"), 11),
-        question(QStringLiteral("TF"), QStringLiteral("AB"), QStringLiteral("A"), 12),
-        question(QStringLiteral("MC"), QStringLiteral("ABCD"), QStringLiteral("D"), 13),
-        question(QStringLiteral("MA"), QStringLiteral("ABC"), QStringLiteral("AC"), 14)};
-    std::vector<PlacedQuestion> a, b;
-    for (int i = 0; i < 5; ++i)
-        a.push_back(
-            placeQuestion(i, exam.questions[size_t(i)], shownResponses(exam.questions[size_t(i)])));
-    const std::pair<int, const char*> orderB[] = {
-        {3, "DCBA"}, {4, "CAB"}, {2, "BA"}, {0, "CDAB"}, {1, "BCA"}};
-    for (const auto& [item, order] : orderB)
-        b.push_back(placeQuestion(item, exam.questions[size_t(item)], QLatin1String(order)));
-    exam.versions = {a, b};
-    return exam;
-}
-
-ExamResult result(const char* version, const char* name, const char* taken, QStringList answers)
-{
-    ExamResult r;
-    r.examId = QStringLiteral("20261201-090000-123456");
-    r.version = QLatin1String(version);
-    r.name = QLatin1String(name);
-    r.taken = QLatin1String(taken);
-    r.source = ResultSource::ServerRow;
-    r.answers = std::move(answers);
-    return r;
-}
-
-// What each student chose, in bank letters, and their scores:
-//        item 0  1  2  3  4       right       total
-//   S1 (A)   B  C  A  D  AC     + - + + +      4
-//   S2 (B)   B  C  A  A  AC     + - + - +      3
-//   S3 (A)   C  A  A  B  A      - + + - -      2
-//   S4 (B)   B  B  A  C  C      + - + - -      2
-//   S5 (A)   A  B  A  -  C      - - + - -      1
-//   S6 (B)   A  B  A  A  -      - - + - -      1
-// Version B's students wrote the printed letters: bank B of item 0 (order CDAB) is printed D,
-// and so on.
-std::vector<ExamResult> fixtureResults()
-{
-    const char* dayA = "2026-12-01 09:30:00";
-    const char* dayB = "2026-12-02 10:15:00";
-    return {
-        result("A", "S1", dayA, {"B", "C", "A", "D", "AC"}),
-        result("B", "S2", dayB, {"D", "AB", "B", "D", "B"}),
-        result("A", "S3", dayA, {"C", "A", "A", "B", "A"}),
-        result("B", "S4", dayB, {"B", "A", "B", "D", "A"}),
-        result("A", "S5", dayA, {"A", "B", "A", "", "C"}),
-        result("B", "S6", dayB, {"D", "", "B", "C", "A"}),
-    };
-}
 
 const double none = qQNaN(); // a figure that must come out as "–"
 
@@ -212,7 +134,8 @@ private slots:
         QFETCH(int, students);
         // Everyone answers as S5 did: item 2 alone right.
         std::vector<ExamResult> same(
-            size_t(students), result("A", "S5", "2026-12-01 09:30:00", {"A", "B", "A", "", "C"}));
+            size_t(students),
+            fixtureResult("A", "S5", "2026-12-01 09:30:00", {"A", "B", "A", "", "C"}));
         const ExamStatistics stats = analyseExam(fixtureExam(), same, {});
         compareFigure(stats.mean, 1);
         QCOMPARE(figureText(stats.kr20), kNoFigure);
@@ -242,6 +165,17 @@ private slots:
         QCOMPARE(row[int(StatColumn::Dates)], QStringLiteral("2026-12-01 2026-12-02"));
         QVERIFY(row[int(StatColumn::Flags)].startsWith(QStringLiteral("very hard; does not")));
         QCOMPARE(figureText(-0.001), QStringLiteral("0.00"));
+    }
+
+    void theCsvIsSafeToOpenInASpreadsheet()
+    {
+        ExamRecord exam = fixtureExam();
+        exam.questions[1].question = QStringLiteral("=HYPERLINK(\"x\")");
+        const QString csv =
+            QString::fromUtf8(statisticsCsv({analyseExam(exam, fixtureResults(), {})}).sliced(3));
+        // The text cannot run as a formula; a negative figure stays a number.
+        QVERIFY(csv.contains(QStringLiteral(",\"'=HYPERLINK(\"\"x\"\")\",")));
+        QVERIFY(csv.contains(QStringLiteral(",\"-0.39\",")));
     }
 };
 
