@@ -2,6 +2,7 @@
 #include "cli/interchange_verbs.h"
 #include "cli/page_verb.h"
 #include "cli/paper_verb.h"
+#include "cli/results_verbs.h"
 #include "cli/verb.h"
 
 namespace examora
@@ -61,6 +62,22 @@ std::span<const Verb> verbs()
          "line of the file --password-file names, so it never shows in the list of processes; "
          "--email and --mail-server have the results mailed. A check that fails gives exit "
          "code 1 and its message."},
+        {"results", "examora results import FILE", Verb::Needs::Core, runResults,
+         "Stores the rows of a server exam's results file (the Active Server Page's App_Data "
+         "file, or the PHP page's Download Results) against the exams the bank recorded, in "
+         "one go. A row of an exam the bank does not know, a row whose answers do not fit its "
+         "exam and a row imported before (the same exam, name and time) are left out and "
+         "reported by line on standard error. Exit code 0 when every row was stored, 1 when "
+         "some lines are reported, 2 on an error (a damaged file stores nothing)."},
+        {"stats", "examora stats (--exam ID | --category NAME) [--csv OUT.csv]", Verb::Needs::Core,
+         runStats,
+         "Prints what the stored results say about each question of the exam --exam names, or "
+         "of every exam that used a question the category --category holds: the number of "
+         "answers, the share right (difficulty), the corrected point-biserial (discrimination), "
+         "the upper-lower 27 % index, the share that chose each response, the dates used and "
+         "the flags, after a line of the exam's own figures (students, mean, SD, KR-20, SEM). "
+         "--csv writes the rows to a CSV file instead. A figure the results cannot give is "
+         "shown as a dash."},
     };
     return table;
 }

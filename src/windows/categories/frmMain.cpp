@@ -18,6 +18,7 @@
 #include "windows/paper/frmPaper.h"
 #include "windows/print/show_print_utility.h"
 #include "windows/questions/open_question_editor.h"
+#include "windows/stats/results_menu.h"
 #include "windows/web/frmExamlet.h"
 
 #include <QApplication>
@@ -217,6 +218,9 @@ void FrmMain::buildMenus()
                 show_paper_exam(platform_, *db, this);
         }));
         paper->setObjectName("mnuPaper");
+        // What the results of an exam say: results in, and the statistics.
+        file->addSeparator();
+        add_results_menu(file, this, platform_, guard_, [this] { return store(); });
     }
     // Find, on the Edit menu after its own items.
     QMenu* edit = add_edit_menu(menuBar());
