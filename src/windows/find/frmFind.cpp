@@ -137,6 +137,8 @@ void FrmFind::buildWindow()
             guard_.slot([this] { cmdOpen_Click(); }));
     connect(lstFound_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { cmdOpen_->setEnabled(current.isValid()); });
+    // The count follows the pages the list reads as it scrolls down.
+    connect(&found_, &QAbstractItemModel::rowsInserted, this, [this] { showCount(); });
     connect(cmdOpen_, &QPushButton::clicked, this, guard_.slot([this] { cmdOpen_Click(); }));
     connect(cmdClose_, &QPushButton::clicked, this, &QDialog::accept);
 }

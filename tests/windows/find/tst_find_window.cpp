@@ -275,6 +275,24 @@ private slots:
         QCOMPARE(countOf(*f.db, "SELECT * FROM QUESTIONS WHERE QUESTION LIKE '%energy%'"), 0);
     }
 
+    // The list reads the next page as it scrolls down, and the count follows.
+    void longListReadsOnAsItScrolls()
+    {
+        FindFixture f;
+        for (int i = 0; i < 150; ++i)
+            addQuestion(*f.db, f.biology, row(QStringLiteral("Osmosis %1").arg(i), "MC", false));
+        f.type("txtFind", "osmosis\n");
+        QCOMPARE(f.listed().size(), FoundModel::kPage);
+        QCOMPARE(f.text("lblFound"), QString("100 or more questions found."));
+        for (int i = 0; i < 3 && f.listed().size() < 150; ++i) {
+            QTest::keyClick(f.list(), Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(f.listed().size(), 150);
+        QCOMPARE(f.listed().back(), QString("Osmosis 149"));
+        QTRY_COMPARE(f.text("lblFound"), QString("150 questions found."));
+    }
+
     // An older bank gains the index at its start, with the progress box while a large one is
     // indexed; told to stop there, the bank opens without it and Find builds it when opened.
     void olderBankIsIndexedAtItsStart_data()
