@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <optional>
 
@@ -44,6 +45,19 @@ bool isRight(const ExamQuestion& question, const PlacedQuestion& placed, const Q
 {
     const bool multiple = question.type.compare(QLatin1String("MA"), Qt::CaseInsensitive) == 0;
     return printed == placed.answer && (multiple || !placed.answer.isEmpty());
+}
+
+// The name and time stamp of every server row stored for an exam, read once per exam: a file
+// holds thousands of rows.
+QSet<QString> storedRows(Database& store, const QString& examId)
+{
+    auto rows = store.prepare(QStringLiteral(
+        "SELECT NAME, TAKEN FROM EXAM_RESULTS WHERE EXAM_ID = ? AND SOURCE = 'server'"));
+    rows.bindText(1, examId);
+    QSet<QString> keys;
+    while (rows.step())
+        keys.insert(rows.text(0).value_or(QString()) + QChar(0) + rows.text(1).value_or(QString()));
+    return keys;
 }
 
 QString quoted(const QString& text)
@@ -97,7 +111,8 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
     ExamRecordRepository exams(store);
     ExamResultRepository results(store);
     QHash<QString, std::optional<ExamRecord>> known;
-    QHash<QString, int> seen; // exam id, name and time stamp -> the line that had them
+    QHash<QString, QSet<QString>> stored; // per exam, the rows stored before this import
+    QHash<QString, int> seen;             // exam id, name and time stamp -> the line that had them
 
     Database::Transaction tx(store);
     for (const CsvRecord& record : records) {
@@ -110,13 +125,17 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
                         .arg(record.fields.size()));
             continue;
         }
-        QStringList fields;
-        for (const QString& field : record.fields)
-            fields << unguardFormula(field);
+        QStringList fields = record.fields;
+        for (QString& field : fields)
+            if (field.startsWith(QLatin1Char('\'')))
+                field = unguardFormula(field);
         const QString& examId = fields[ExamId];
         auto found = known.find(examId);
-        if (found == known.end())
+        if (found == known.end()) {
             found = known.insert(examId, exams.find(examId));
+            if (found.value())
+                stored.insert(examId, storedRows(store, examId));
+        }
         if (!found.value() || found.value()->versions.empty()) {
             problem(QStringLiteral("exam %1 is not in the bank").arg(quoted(examId)));
             continue;
@@ -165,7 +184,8 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
             continue;
         }
         result.score = right;
-        const QString key = examId + QChar(0) + result.name + QChar(0) + result.taken;
+        const QString row = result.name + QChar(0) + result.taken;
+        const QString key = examId + QChar(0) + row;
         if (const auto earlier = seen.constFind(key); earlier != seen.constEnd()) {
             problem(QStringLiteral("the same result as line %1 (%2, %3)")
                         .arg(earlier.value())
@@ -173,7 +193,7 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
             continue;
         }
         seen.insert(key, record.line);
-        if (results.findServerRow(examId, result.name, result.taken)) {
+        if (stored[examId].contains(row)) {
             problem(
                 QStringLiteral("already imported (%1, %2)").arg(quoted(result.name), result.taken));
             continue;

@@ -2,7 +2,6 @@
 
 #include "core/error.h"
 #include "core/exams/exam_record_repository.h"
-#include "core/exams/exam_result_repository.h"
 #include "core/store/database.h"
 
 #include <QSet>
@@ -29,13 +28,56 @@ QSet<qint64> allBankRows(Database& store)
     return bankRows(store, QStringLiteral("SELECT rowid FROM QUESTIONS"));
 }
 
+// An answer as stored: the few texts that most answers are ("", "A" ... "E") shared, not made
+// again for each of a large exam's answers.
+QString answerText(QByteArrayView stored)
+{
+    static const QString kCommon[] = {QString(),           QStringLiteral("A"),
+                                      QStringLiteral("B"), QStringLiteral("C"),
+                                      QStringLiteral("D"), QStringLiteral("E")};
+    if (stored.isEmpty())
+        return kCommon[0];
+    if (stored.size() == 1 && stored[0] >= 'A' && stored[0] <= 'E')
+        return kCommon[stored[0] - 'A' + 1];
+    return QString::fromUtf8(stored);
+}
+
+// What the figures need of an exam's results (version, time stamp and answers), read in one
+// statement: a large exam has thousands of results.
+std::vector<ExamResult> resultsToAnalyse(Database& store, const QString& id)
+{
+    auto rows = store.prepare(QStringLiteral(
+        "SELECT EXAM_RESULTS.RESULT_KEY, EXAM_RESULTS.VERSION, EXAM_RESULTS.TAKEN, "
+        "EXAM_ANSWERS.ANSWER FROM EXAM_RESULTS LEFT JOIN EXAM_ANSWERS ON "
+        "EXAM_ANSWERS.RESULT_KEY = EXAM_RESULTS.RESULT_KEY WHERE EXAM_RESULTS.EXAM_ID = ? "
+        "ORDER BY EXAM_RESULTS.RESULT_KEY, EXAM_ANSWERS.POSITION"));
+    rows.bindText(1, id);
+    std::vector<ExamResult> results;
+    qint64 last = 0;
+    while (rows.step()) {
+        const qint64 key = rows.integer(0);
+        if (results.empty() || key != last) {
+            ExamResult result;
+            result.id = key;
+            result.examId = id;
+            result.version = rows.text(1).value_or(QString());
+            result.taken = rows.text(2).value_or(QString());
+            results.push_back(std::move(result));
+            last = key;
+        }
+        if (const std::optional<QByteArrayView> answer = rows.utf8(3))
+            results.back().answers << answerText(*answer);
+    }
+    return results;
+}
+
 ExamStatistics analyseStored(Database& store, const QString& id, const QSet<qint64>& bank)
 {
     const std::optional<ExamRecord> exam = ExamRecordRepository(store).find(id);
     if (!exam)
         throw Error(ErrorNumber::NoCurrentRecord,
                     QStringLiteral("No exam is recorded under \"%1\".").arg(id));
-    return analyseExam(*exam, ExamResultRepository(store).forExam(id),
+    return analyseExam(*exam, resultsToAnalyse(store, id),
                        [&](qint64 key) { return bank.contains(key); });
 }
 
