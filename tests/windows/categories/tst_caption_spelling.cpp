@@ -14,6 +14,7 @@
 #include "windows/categories/frmMain.h"
 #include "windows/print/frmPrint.h"
 #include "windows/questions/frmQuestion.h"
+#include "windows/stats/frmStats.h"
 #include "windows/web/frmExamlet.h"
 
 #include <QAbstractButton>
@@ -85,9 +86,11 @@ private slots:
         FrmExport exporting({}, 0);
         FrmHelpPrint printPrompt(t.platform);
         FrmHelpServer serverPrompt(t.platform);
+        FrmStats statistics(t.platform, *store);
         QStringList unknown;
-        for (QWidget* window : std::initializer_list<QWidget*>{
-                 &main, &editor, &print, &wizard, &about, &exporting, &printPrompt, &serverPrompt})
+        for (QWidget* window :
+             std::initializer_list<QWidget*>{&main, &editor, &print, &wizard, &about, &exporting,
+                                             &printPrompt, &serverPrompt, &statistics})
             for (const QString& caption : captionsOf(window))
                 for (const WordSpan& span : wordsToCheck(caption)) {
                     const QString word = caption.mid(span.start, span.length);
