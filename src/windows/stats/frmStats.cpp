@@ -4,6 +4,7 @@
 #include "core/startup/output_guard.h"
 #include "core/version.h"
 #include "platform/platform.h"
+#include "widgets/shared_commands.h"
 #include "widgets/window_parts.h"
 #include "windows/stats/statistics_charts.h"
 #include "windows/stats/statistics_model.h"
@@ -110,6 +111,7 @@ void FrmStats::buildWindow()
     cmdExportCsv_ = commandButton(this, "cmdExportCsv", tr("Export &CSV..."));
     cmdExportPdf_ = commandButton(this, "cmdExportPdf", tr("Export &PDF..."));
     cmdClose_ = commandButton(this, "cmdClose", tr("Close"));
+    cmdHelp_ = commandButton(this, "cmdHelp", tr("&Help"));
 
     auto* top = new QFormLayout;
     top->addRow(tr("&Exam:"), cboExam_);
@@ -129,7 +131,7 @@ void FrmStats::buildWindow()
     layout->addWidget(tblQuestions_, 2);
     layout->addLayout(charts, 1);
     layout->addLayout(question, 1);
-    layout->addLayout(buttonRow({cmdExportCsv_, cmdExportPdf_, cmdClose_}));
+    layout->addLayout(buttonRow({cmdExportCsv_, cmdExportPdf_, cmdClose_, cmdHelp_}));
     resize(1000, 860);
 
     connect(cboExam_, &QComboBox::currentIndexChanged, this,
@@ -142,6 +144,7 @@ void FrmStats::buildWindow()
     connect(cmdExportPdf_, &QPushButton::clicked, this,
             guard_.slot([this] { cmdExportPdf_Click(); }));
     connect(cmdClose_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdHelp_, &QPushButton::clicked, this, guard_.slot([this] { cmdHelp_Click(); }));
 }
 
 void FrmStats::cboExam_Click()
@@ -230,6 +233,12 @@ void FrmStats::cmdExportPdf_Click()
         throw Error(ErrorNumber::FileAccess,
                     QStringLiteral("Path/File access error: '%1' cannot be written (%2).")
                         .arg(file.fileName, out.errorString()));
+}
+
+void FrmStats::cmdHelp_Click()
+{
+    open_address(platform_.addresses,
+                 help_page(platform_.helpSite, QStringLiteral("/help/results.htm")));
 }
 
 void show_exam_statistics(Platform& platform, Database& store, QWidget* parent)
