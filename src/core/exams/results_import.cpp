@@ -141,6 +141,12 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
             continue;
         }
         const ExamRecord& exam = *found.value();
+        if (exam.kind != ExamKind::Server) {
+            problem(QStringLiteral("exam %1 is a paper exam: its results come from its answer "
+                                   "sheets")
+                        .arg(quoted(examId)));
+            continue;
+        }
         const std::vector<PlacedQuestion>& version = exam.versions.front();
         const qsizetype given = fields.size() - FirstAnswer;
         const qsizetype asked = qsizetype(version.size());
