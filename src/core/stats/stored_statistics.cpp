@@ -147,16 +147,21 @@ std::vector<ExamStatistics> categoryStatistics(Database& store, const QString& n
     return all;
 }
 
-std::vector<QuestionUse> usesOfQuestion(Database& store, qint64 bankId)
+std::vector<QuestionUse> usesOfQuestion(Database& store, qint64 bankId, AnalysedExams& analysed)
 {
     Database::Transaction snapshot(store);
-    const QSet<qint64> bank = allBankRows(store);
+    std::optional<QSet<qint64>> bank;
     std::vector<QuestionUse> uses;
     for (const QString& id : examsUsing(store, {bankId})) {
-        const ExamStatistics stats = analyseStored(store, id, bank);
-        for (const ItemStatistics& item : stats.items)
+        auto known = analysed.find(id);
+        if (known == analysed.end()) {
+            if (!bank)
+                bank = allBankRows(store);
+            known = analysed.emplace(id, analyseStored(store, id, *bank)).first;
+        }
+        for (const ItemStatistics& item : known->second.items)
             if (item.bankId == bankId)
-                uses.push_back({stats.examId, stats.title, item});
+                uses.push_back({known->second.examId, known->second.title, item});
     }
     snapshot.commit();
     return uses;

@@ -153,7 +153,11 @@ void FrmStats::cboExam_Click()
     if (chosen < 0 || chosen >= int(exams_.size()))
         return;
     BusyPointer busy;
-    model_->setExam(storedExamStatistics(store_, exams_[size_t(chosen)].id));
+    const QString& id = exams_[size_t(chosen)].id;
+    auto known = analysed_.find(id);
+    if (known == analysed_.end())
+        known = analysed_.emplace(id, storedExamStatistics(store_, id)).first;
+    model_->setExam(known->second);
     const ExamStatistics& exam = model_->exam();
     lblSummary_->setText(examSummary(exam));
     showChart(chtScores_, scoresChart(exam));
@@ -180,7 +184,7 @@ void FrmStats::tblQuestions_RowChange()
     showChart(chtChoices_, choicesChart(item));
     if (!item.bankId)
         return;
-    for (const QuestionUse& use : usesOfQuestion(store_, *item.bankId))
+    for (const QuestionUse& use : usesOfQuestion(store_, *item.bankId, analysed_))
         lstUses_->addItem(
             tr("%1  %2: %3 answers, difficulty %4, discrimination %5")
                 .arg(use.title, use.examId)

@@ -46,6 +46,7 @@ private:
     Database& store_;
     CommandGuard guard_;
     std::vector<ExamWithResults> exams_;
+    AnalysedExams analysed_; // the figures of every exam looked at while the window is open
 
     QComboBox* cboExam_;
     QLabel* lblSummary_;
