@@ -42,31 +42,36 @@ QString answerText(QByteArrayView stored)
     return QString::fromUtf8(stored);
 }
 
-// What the figures need of an exam's results (version, time stamp and answers), read in one
-// statement: a large exam has thousands of results.
+// What the figures need of an exam's results (version, time stamp and answers), in the order
+// they were stored, read in two statements: a large exam has thousands of results. The answers
+// come in key order straight from their primary key (a join ordered by key would sort them all).
 std::vector<ExamResult> resultsToAnalyse(Database& store, const QString& id)
 {
-    auto rows = store.prepare(QStringLiteral(
-        "SELECT EXAM_RESULTS.RESULT_KEY, EXAM_RESULTS.VERSION, EXAM_RESULTS.TAKEN, "
-        "EXAM_ANSWERS.ANSWER FROM EXAM_RESULTS LEFT JOIN EXAM_ANSWERS ON "
-        "EXAM_ANSWERS.RESULT_KEY = EXAM_RESULTS.RESULT_KEY WHERE EXAM_RESULTS.EXAM_ID = ? "
-        "ORDER BY EXAM_RESULTS.RESULT_KEY, EXAM_ANSWERS.POSITION"));
-    rows.bindText(1, id);
     std::vector<ExamResult> results;
-    qint64 last = 0;
+    auto rows = store.prepare(QStringLiteral("SELECT RESULT_KEY, VERSION, TAKEN FROM EXAM_RESULTS "
+                                             "WHERE EXAM_ID = ? ORDER BY RESULT_KEY"));
+    rows.bindText(1, id);
     while (rows.step()) {
-        const qint64 key = rows.integer(0);
-        if (results.empty() || key != last) {
-            ExamResult result;
-            result.id = key;
-            result.examId = id;
-            result.version = rows.text(1).value_or(QString());
-            result.taken = rows.text(2).value_or(QString());
-            results.push_back(std::move(result));
-            last = key;
-        }
-        if (const std::optional<QByteArrayView> answer = rows.utf8(3))
-            results.back().answers << answerText(*answer);
+        ExamResult result;
+        result.id = rows.integer(0);
+        result.examId = id;
+        result.version = rows.text(1).value_or(QString());
+        result.taken = rows.text(2).value_or(QString());
+        results.push_back(std::move(result));
+    }
+    auto answers = store.prepare(QStringLiteral(
+        "SELECT RESULT_KEY, ANSWER FROM EXAM_ANSWERS WHERE RESULT_KEY IN (SELECT RESULT_KEY FROM "
+        "EXAM_RESULTS WHERE EXAM_ID = ?) ORDER BY RESULT_KEY, POSITION"));
+    answers.bindText(1, id);
+    auto result = results.begin();
+    while (answers.step()) {
+        const qint64 key = answers.integer(0);
+        while (result != results.end() && result->id < key)
+            ++result;
+        if (result == results.end())
+            break;
+        if (result->id == key)
+            result->answers << answerText(answers.utf8(1).value_or(QByteArrayView()));
     }
     return results;
 }
