@@ -271,6 +271,17 @@ private slots:
         QCOMPARE(report, QStringLiteral("exam.asp.results.csv\nline 1: exam \"nope\" is not in the "
                                         "bank\n0 of 1 results imported.\n"));
 
+        // A damaged file: the box says where, and nothing is stored.
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xFF\xFE\"\0a\0", 6));
+        file.close();
+        f.t.open.choose(path);
+        import->trigger();
+        QCOMPARE(f.t.prompt.shown.size(), 1);
+        QCOMPARE(f.t.prompt.shown[0].text,
+                 QStringLiteral("321 Invalid file format: line 1: a quoted field is never closed"));
+        QCOMPARE(countOf(*main.store(), QStringLiteral("SELECT * FROM EXAM_RESULTS")), 9);
+
         QString opened;
         whenModal([&](QWidget* w) {
             opened = w->objectName();
