@@ -30,6 +30,9 @@ run_packages=(
   # the Exam Statistics window's histogram, scatter and choice bars (Qt Charts; its CMake
   # package needs Qt OpenGL's, which Debian's qt6-charts-dev does not pull in)
   qt6-charts-dev libqt6opengl6-dev
+  # grading scanned answer sheets: Qt's PDF module to draw a scan's pages, OpenCV to find the
+  # marks and measure the bubbles, libzbar for the QR codes, and Qt's TIFF reader
+  qt6-pdf-dev libopencv-dev libzbar-dev qt6-image-formats-plugins
   # a virtual screen for run.sh on a machine without a desktop
   xvfb xauth
 )

@@ -1,3 +1,4 @@
+#include "cli/find_verb.h"
 #include "cli/interchange_verbs.h"
 #include "cli/page_verb.h"
 #include "cli/paper_verb.h"
@@ -25,6 +26,15 @@ std::span<const Verb> verbs()
          "given), or every question marked for exams (--marked), to FILE. --format is moodle "
          "(Moodle XML), gift (GIFT), csv or qti (a QTI 2.1 package); without it the file's "
          "extension decides (.xml, .gift or .txt, .csv, .zip)."},
+        {"find", "examora find WORDS... [--type TF|MC|MA] [--marked] [--category NAME]",
+         Verb::Needs::Core, runFind,
+         "Prints the questions of the bank that hold every one of the WORDS, each as the start "
+         "of a word of the question, a response or the explanation, letter case and accents "
+         "ignored: one line per question with its category, type, key and text, separated by "
+         "tabs. --type keeps the questions of one type (TF, MC or MA), --marked those marked "
+         "for exams, --category those of the category of that name. Quotes, stars, colons, "
+         "parentheses, AND, OR, NOT and NEAR are plain text; a word that begins with a minus "
+         "follows \"--\". Exit code 0 when a question was found, 1 when none was."},
         {"paper",
          "examora paper OUT.pdf (--category NAME --count N | --marked [--category NAME])\n"
          "          [--versions N] [--seed S] [--sheets N] [--paper a4|letter] [--title T]\n"
