@@ -291,6 +291,18 @@ private slots:
         stats->trigger();
         QCOMPARE(opened, QStringLiteral("frmStats"));
     }
+
+    void withoutResultsItSaysSo()
+    {
+        TestPlatform t;
+        makeDataFile(t.folder.path());
+        FrmMain main(t.platform);
+        main.Form_Load();
+        main.findChild<QAction*>(QStringLiteral("mnuStatistics"))->trigger();
+        QCOMPARE(t.prompt.shown.size(), 1);
+        QVERIFY(t.prompt.shown[0].text.startsWith(QStringLiteral("No exam has results yet.")));
+        QCOMPARE(t.prompt.shown[0].icon, MessageIcon::Information);
+    }
 };
 
 QTEST_MAIN(TestStatsWindow)
