@@ -118,7 +118,9 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
     for (const CsvRecord& record : records) {
         ++report.rows;
         const auto problem = [&](const QString& what) {
-            report.problems << QStringLiteral("line %1: %2").arg(record.line).arg(what);
+            // Every text of the file goes in through one arg(): a "%1" it holds stays as it is.
+            report.problems
+                << QStringLiteral("line %1: %2").arg(QString::number(record.line), what);
         };
         if (record.fields.size() < FirstAnswer) {
             problem(QStringLiteral("not a results row: %1 fields where there are at least five")
@@ -154,15 +156,12 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
         const qsizetype askedField = fields[Asked].trimmed().toLongLong(&askedIsNumber);
         if (given != asked) {
             problem(QStringLiteral("%1 answers where exam %2 has %3 questions")
-                        .arg(given)
-                        .arg(quoted(examId))
-                        .arg(asked));
+                        .arg(QString::number(given), quoted(examId), QString::number(asked)));
             continue;
         }
         if (!askedIsNumber || askedField != asked) {
             problem(QStringLiteral("the row counts %1 questions where exam %2 has %3")
-                        .arg(quoted(fields[Asked]), quoted(examId))
-                        .arg(asked));
+                        .arg(quoted(fields[Asked]), quoted(examId), QString::number(asked)));
             continue;
         }
         ExamResult result;
@@ -171,7 +170,7 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
         result.name = fields[Name];
         result.taken = fields[Stamp];
         result.source = ResultSource::ServerRow;
-        result.origin = QStringLiteral("%1, line %2").arg(origin).arg(record.line);
+        result.origin = QStringLiteral("%1, line %2").arg(origin, QString::number(record.line));
         result.answers = fields.mid(FirstAnswer);
         int misfit = -1;
         int right = 0;
@@ -185,8 +184,7 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
         }
         if (misfit >= 0) {
             problem(QStringLiteral("the answer %1 to question %2 is not one of its responses")
-                        .arg(quoted(result.answers[misfit]))
-                        .arg(misfit + 1));
+                        .arg(quoted(result.answers[misfit]), QString::number(misfit + 1)));
             continue;
         }
         result.score = right;
@@ -194,8 +192,7 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
         const QString key = examId + QChar(0) + row;
         if (const auto earlier = seen.constFind(key); earlier != seen.constEnd()) {
             problem(QStringLiteral("the same result as line %1 (%2, %3)")
-                        .arg(earlier.value())
-                        .arg(quoted(result.name), result.taken));
+                        .arg(QString::number(earlier.value()), quoted(result.name), result.taken));
             continue;
         }
         seen.insert(key, record.line);

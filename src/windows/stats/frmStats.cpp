@@ -80,7 +80,8 @@ void FrmStats::buildWindow()
 {
     cboExam_ = named(new QComboBox(this), "cboExam");
     for (const ExamWithResults& exam : exams_)
-        cboExam_->addItem(tr("%1  %2 (%3 results)").arg(exam.title, exam.id).arg(exam.results));
+        cboExam_->addItem(
+            tr("%1  %2 (%3 results)").arg(exam.title, exam.id, QString::number(exam.results)));
     lblSummary_ = named(new QLabel(this), "lblSummary");
     txtFilter_ = named(new QLineEdit(this), "txtFilter");
     txtFilter_->setPlaceholderText(tr("Show the questions whose text holds..."));
@@ -185,11 +186,10 @@ void FrmStats::tblQuestions_RowChange()
     if (!item.bankId)
         return;
     for (const QuestionUse& use : usesOfQuestion(store_, *item.bankId, analysed_))
-        lstUses_->addItem(
-            tr("%1  %2: %3 answers, difficulty %4, discrimination %5")
-                .arg(use.title, use.examId)
-                .arg(use.item.answers)
-                .arg(figureText(use.item.difficulty), figureText(use.item.discrimination)));
+        lstUses_->addItem(tr("%1  %2: %3 answers, difficulty %4, discrimination %5")
+                              .arg(use.title, use.examId, QString::number(use.item.answers),
+                                   figureText(use.item.difficulty),
+                                   figureText(use.item.discrimination)));
 }
 
 void FrmStats::cmdExportCsv_Click()

@@ -111,7 +111,8 @@ private slots:
             + row({stamp, kExam, "Gus\r\nGrant", "1", "3", "", "CA", "A"})                    // 10
             + row({stamp, kExam})                                                             // 12
             + row({stamp, kExam, "Hal", "0", "4", "", "", ""})                                // 13
-            + row({stamp, kPaper, "Ike", "0", "3", "", "", ""});                              // 14
+            + row({stamp, kPaper, "Ike", "0", "3", "", "", ""})                               // 14
+            + row({stamp, kExam, "Jo", "0", "3", "%2", "", ""});                              // 15
         const QString path = writeFile(folder_.path(), utf16File(text));
         const ResultsImportReport report = importResults(*opened_.store, path);
         const QStringList expected{
@@ -129,11 +130,12 @@ private slots:
             QStringLiteral("line 14: exam \"%1\" is a paper exam: its results come from its answer "
                            "sheets")
                 .arg(kPaper),
+            QStringLiteral("line 15: the answer \"%2\" to question 1 is not one of its responses"),
         };
         QCOMPARE(report.problems, expected);
-        QCOMPARE(report.rows, 12);
+        QCOMPARE(report.rows, 13);
         QCOMPARE(report.stored, 2);
-        QCOMPARE(report.lines().last(), QStringLiteral("2 of 12 results imported."));
+        QCOMPARE(report.lines().last(), QStringLiteral("2 of 13 results imported."));
 
         // As typed: the quote, the comma, and the formula without the apostrophe that kept a
         // spreadsheet from running it.
