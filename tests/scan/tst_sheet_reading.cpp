@@ -196,11 +196,13 @@ private slots:
         const SheetPage& sheet = catalog_->geometry(code)->pages[0];
 
         const QString number = QStringLiteral("12345678");
-        std::vector<bool> digits(sheet.studentNumber.size());
+        std::vector<double> digits(sheet.studentNumber.size());
         for (std::size_t i = 0; i < digits.size(); ++i) {
             const DigitBubble& b = sheet.studentNumber[i];
             digits[i] = (b.digit != 2 && number[b.digit].unicode() - u'0' == b.value) ||
-                        (b.digit == 5 && b.value == 9);
+                                (b.digit == 5 && b.value == 9)
+                            ? 0.9
+                            : 0;
         }
         // Question by question: the key's letters, a wrong letter, the key's and one more,
         // nothing, then again.
@@ -231,9 +233,10 @@ private slots:
             }
             expected << filled;
         }
-        std::vector<bool> answers(sheet.answers.size());
+        std::vector<double> answers(sheet.answers.size());
         for (std::size_t i = 0; i < answers.size(); ++i)
-            answers[i] = expected[sheet.answers[i].question - 1].contains(sheet.answers[i].letter);
+            answers[i] =
+                expected[sheet.answers[i].question - 1].contains(sheet.answers[i].letter) ? 0.9 : 0;
         const QImage page = SheetScanner::markExactly(
             SheetScanner::drawPdfPage(exam_.sheetsPdf, record->sheetsPerVersion * version, 200),
             200, sheet, digits, answers);
