@@ -182,6 +182,8 @@ test('grading follows the engine of the Active Server Page', async () => {
   assert.match(page, /name="q2_D" value="D" checked>/);
   assert.equal(page.split(' checked>').length - 1, 4);
   assert.doesNotMatch(page, /Your score/);
+  page = await submit(base, 'exam.php', '\t\r\n ', 'B', 'C', 'AD');
+  assert.match(page, /Please enter your name before you submit the examination\./);
 
   // an earlier exam under the same name
   page = text(await post(base, 'exam.php', [['exam_mode', 'grade'], ['exam_id', '1/1/26*8:00:00*AM123456'],
