@@ -57,9 +57,9 @@ private slots:
     void everyPageIsThere_data()
     {
         QTest::addColumn<QString>("page");
-        for (const char* page : {"index.htm", "help/index.htm", "help/print.htm", "help/exam.htm",
-                                 "help/server.htm", "help/interchange.htm", "help/paper.htm",
-                                 "help/grading.htm"})
+        for (const char* page :
+             {"index.htm", "help/index.htm", "help/print.htm", "help/exam.htm", "help/server.htm",
+              "help/interchange.htm", "help/paper.htm", "help/grading.htm"})
             QTest::newRow(page) << page;
     }
     void everyPageIsThere()

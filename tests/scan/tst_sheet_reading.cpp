@@ -257,6 +257,51 @@ private slots:
         QCOMPARE(graded.origin(), QStringLiteral("graded.png, page 1"));
     }
 
+    // A long exam's sheet of two pages: its pages in a row make one sheet; a page alone is
+    // listed as incomplete.
+    void aSheetOfSeveralPagesIsGradedWhole()
+    {
+        const SheetExam exam = makeSheetExam(*db_, *tp_, 120, 1, 1, QStringLiteral("long.pdf"));
+        const auto catalog = SheetCatalog::fromStore(*db_);
+        const auto record = ExamRecordRepository(*db_).find(exam.id);
+        const SheetGeometry* geometry = catalog->geometry({exam.id, 0, kSheetLayout, 1, 2});
+        QVERIFY(geometry);
+        QCOMPARE(geometry->pages.size(), size_t(2));
+        std::vector<QImage> pages;
+        for (int p = 0; p < 2; ++p) {
+            const SheetPage& sheet = geometry->pages[size_t(p)];
+            std::vector<double> answers;
+            for (const AnswerBubble& b : sheet.answers)
+                answers.push_back(
+                    record->versions[0][size_t(b.question - 1)].answer.contains(b.letter) ? 0.9
+                                                                                          : 0);
+            pages.push_back(SheetScanner::markExactly(
+                SheetScanner::drawPdfPage(exam.sheetsPdf, p, 200), 200, sheet,
+                SheetScanner::numberInk(sheet, QStringLiteral("55554444")), answers));
+        }
+        writeMultiPageTiff(file(QStringLiteral("long.tif")), pages);
+        QVERIFY(pages[1].save(file(QStringLiteral("second.png"))));
+        QVERIFY(pages[0].save(file(QStringLiteral("first.png"))));
+
+        const auto sheets = gradeSheets(readAllPages(listPages({file(QStringLiteral("long.tif")),
+                                                                file(QStringLiteral("second.png")),
+                                                                file(QStringLiteral("first.png"))}),
+                                                     catalog),
+                                        *catalog);
+        QCOMPARE(sheets.size(), size_t(3));
+        QCOMPARE(sheets[0].origin(), QStringLiteral("long.tif, pages 1-2"));
+        QVERIFY(sheets[0].settled());
+        QCOMPARE(sheets[0].student, QStringLiteral("55554444"));
+        QCOMPARE(sheets[0].answers.size(), 120);
+        QCOMPARE(sheets[0].score, 120);
+        QCOMPARE(sheets[1].trouble, PageTrouble::Incomplete);
+        QCOMPARE(sheets[1].reason,
+                 QStringLiteral("page 2 of 2 of a sheet, without the pages before it"));
+        QCOMPARE(sheets[2].trouble, PageTrouble::Incomplete);
+        QCOMPARE(sheets[2].reason,
+                 QStringLiteral("only 1 of the sheet's 2 pages follow one another"));
+    }
+
     // What is no sheet of this bank is listed with its reason, and nothing fails.
     void pagesThatAreNoSheetComeBackWithTheirReason()
     {

@@ -151,6 +151,17 @@ private slots:
             QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblSummary"))->text(),
                      QStringLiteral("3 sheets: 1 read, 1 need a look, 1 cannot be graded."));
 
+            // The blank page opens with its picture and its reason, nothing to set.
+            grid->setCurrentCell(0, 0);
+            whenShown([&](QWidget* sheet) {
+                QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("lblReason"))->text(),
+                         QStringLiteral("no corner marks: a blank page, or not an answer sheet"));
+                QVERIFY(!sheet->findChild<QLabel*>(QStringLiteral("picSheet"))->pixmap().isNull());
+                QVERIFY(!sheet->findChild<QLineEdit*>(QStringLiteral("txtStudent")));
+                click(sheet, "cmdCancel");
+            });
+            click(w, "cmdOpen");
+
             click(w, "cmdSave");
             QCOMPARE(stored(), 1);
             QCOMPARE(tp_->prompt.shown.last().text,
