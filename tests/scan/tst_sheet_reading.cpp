@@ -6,6 +6,7 @@
 // (EXAMORA_SCAN_SEED repeats a run).
 #include "bank.h"
 #include "core/exams/exam_record_repository.h"
+#include "scan/bubble_marks.h"
 #include "scan/graded_sheet.h"
 #include "scan/scan_run.h"
 #include "scan/sheet_catalog.h"
@@ -255,6 +256,39 @@ private slots:
         QCOMPARE(scoreOf(*record, version, graded.answers), right);
         QVERIFY(!graded.settled()); // the student number needs a look
         QCOMPARE(graded.origin(), QStringLiteral("graded.png, page 1"));
+    }
+
+    // The thresholds come from the page: its empty bubbles (printed letters in them) and its
+    // darkest one.
+    void bubblesSortByThePagesOwnMarks_data()
+    {
+        QTest::addColumn<QList<double>>("fills");
+        QTest::addColumn<QString>("marks"); // F filled, E empty, D doubtful
+        const QList<double> empty(72, 0.08);
+        QTest::newRow("a dark pen") << empty + QList<double>{0.95, 0.9, 0.12, 0.35, 0.7} << "FFEDF";
+        QTest::newRow("a light pencil")
+            << empty + QList<double>{0.45, 0.5, 0.15, 0.25, 0.3} << "FFEDD";
+        QTest::newRow("nothing filled, one smudge") << empty + QList<double>{0.2, 0.1} << "EE";
+        QTest::newRow("mostly filled")
+            << QList<double>(8, 0.07) + QList<double>(60, 0.9) + QList<double>(12, 0.1)
+            << QString(8, 'E') + QString(60, 'F') + QString(12, 'E');
+    }
+    void bubblesSortByThePagesOwnMarks()
+    {
+        QFETCH(QList<double>, fills);
+        QFETCH(QString, marks);
+        std::vector<BubbleRead> bubbles;
+        for (double f : fills)
+            bubbles.push_back({f, BubbleMark::Empty});
+        std::vector<BubbleRead*> all;
+        for (BubbleRead& b : bubbles)
+            all.push_back(&b);
+        markBubbles(all);
+        QString read;
+        for (const BubbleRead& b : bubbles)
+            read += b.mark == BubbleMark::Filled ? 'F' : b.mark == BubbleMark::Doubtful ? 'D' : 'E';
+        QCOMPARE(read.right(marks.size()), marks);
+        QCOMPARE(read.left(read.size() - marks.size()), QString(read.size() - marks.size(), 'E'));
     }
 
     // A long exam's sheet of two pages: its pages in a row make one sheet; a page alone is
