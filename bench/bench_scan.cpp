@@ -3,7 +3,8 @@
 // the QR code, the page straightened, every bubble measured and sorted, the sheets graded)
 // against the same OpenCV and libzbar operations written plainly, without the program's types:
 // decode, threshold and contours for the marks, the QR code on the same four corners, the
-// same warp, the same paper level and the same discs sampled. Both on one thread and on
+// same warp, the same paper level and the same discs sampled. The same again with the pages in
+// one PDF, drawn by QtPdf at 200 dpi on both sides. Both on one thread and on
 // --threads threads of Qt's pool (4 by default: the machine is shared); prints pages per
 // second and the ratios at the end.
 //
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <benchmark/benchmark.h>
@@ -29,6 +32,7 @@
 
 #include <atomic>
 #include <memory>
+#include <numeric>
 
 using namespace examora;
 using namespace examora::test;
@@ -44,6 +48,7 @@ struct Bench {
     std::unique_ptr<Database> db;
     std::shared_ptr<const SheetCatalog> catalog;
     QStringList files;
+    QString pdf; // the same pages as one PDF
     // The baseline's layout: the corner marks and every bubble, in pixels of the straight page.
     cv::Point2f corners[4];
     cv::Size page;
@@ -74,9 +79,8 @@ std::vector<std::pair<std::string, std::string>> codesIn(const cv::Mat& grey)
 }
 
 // One page read plainly: the number of dark bubbles.
-int bareRead(const std::string& path)
+int bareReadGrey(const cv::Mat& grey)
 {
-    const cv::Mat grey = cv::imread(path, cv::IMREAD_GRAYSCALE);
     cv::Mat ink;
     cv::threshold(grey, ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
     std::vector<std::vector<cv::Point>> contours;
@@ -153,6 +157,26 @@ int bareRead(const std::string& path)
     return dark;
 }
 
+int bareRead(const std::string& path)
+{
+    return bareReadGrey(cv::imread(path, cv::IMREAD_GRAYSCALE));
+}
+
+// A page of the scans' PDF drawn by QtPdf at 200 dpi, then read plainly.
+int bareReadPdfPage(int page)
+{
+    QPdfDocument pdf;
+    pdf.load(g->pdf);
+    const QSize size = (pdf.pagePointSize(page) * (kDpi / 72.0)).toSize();
+    // QtPdf draws on transparency: the page goes onto white first, as the program does.
+    QImage paper(size, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, pdf.render(page, size));
+    const QImage grey = paper.convertToFormat(QImage::Format_Grayscale8);
+    return bareReadGrey(cv::Mat(grey.height(), grey.width(), CV_8UC1,
+                                const_cast<uchar*>(grey.constBits()), size_t(grey.bytesPerLine())));
+}
+
 void BM_ReadSheets(benchmark::State& state)
 {
     QThreadPool::globalInstance()->setMaxThreadCount(int(state.range(0)));
@@ -173,6 +197,32 @@ void BM_BareOpenCv(benchmark::State& state)
         paths.push_back(f.toStdString());
     for (auto _ : state) {
         const std::vector<int> counts = QtConcurrent::blockingMapped(paths, bareRead);
+        for (int c : counts)
+            g->sink += c;
+    }
+    state.counters["pages/s"] =
+        benchmark::Counter(double(g->files.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The same pages as one PDF, as a copier scans a class.
+void BM_ReadSheetsPdf(benchmark::State& state)
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(int(state.range(0)));
+    for (auto _ : state) {
+        const auto reads = readAllPages(listPages({g->pdf}), g->catalog);
+        g->sink += long(gradeSheets(reads, *g->catalog).size());
+    }
+    state.counters["pages/s"] =
+        benchmark::Counter(double(g->files.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_BarePdf(benchmark::State& state)
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(int(state.range(0)));
+    std::vector<int> pages(size_t(g->files.size()));
+    std::iota(pages.begin(), pages.end(), 0);
+    for (auto _ : state) {
+        const std::vector<int> counts = QtConcurrent::blockingMapped(pages, bareReadPdfPage);
         for (int c : counts)
             g->sink += c;
     }
@@ -227,14 +277,19 @@ int main(int argc, char* argv[])
     // The scans: sheets filled in and taken by a copier, one JPEG file a page.
     SheetScanner scanner(20261226);
     const QImage blank = SheetScanner::drawPdfPage(exam.sheetsPdf, 0, kDpi);
+    std::vector<QImage> scans;
     for (int p = 0; p < pages; ++p) {
         const MarkedPage marked = scanner.mark(blank, kDpi, sheet, code);
         const QString file = bench.platform->folder.filePath(
             QStringLiteral("scan-%1.jpg").arg(p, 4, 10, QLatin1Char('0')));
-        if (!scanner.scan(marked.image, scanner.randomFaults(p % 5 == 4)).save(file, "JPG", 75))
+        scans.push_back(scanner.scan(marked.image, scanner.randomFaults(p % 5 == 4)));
+        if (!scans.back().save(file, "JPG", 75))
             qFatal("cannot write %s", qPrintable(file));
         bench.files << file;
     }
+    bench.pdf = bench.platform->folder.filePath(QStringLiteral("class.pdf"));
+    writeScanPdf(bench.pdf, scans, kDpi);
+    scans.clear();
     // Both sides must read every page, or the comparison says nothing.
     int bare = 0;
     for (const QString& f : bench.files)
@@ -242,14 +297,19 @@ int main(int argc, char* argv[])
     int ours = 0;
     for (const PageRead& read : readAllPages(listPages(bench.files), bench.catalog))
         ours += read.trouble == PageTrouble::None;
-    if (bare != pages || ours != pages)
-        qFatal("pages read: %d by the program, %d plainly, of %d", ours, bare, pages);
+    for (int p = 0; p < pages; ++p)
+        bare += bareReadPdfPage(p) >= 0;
+    for (const PageRead& read : readAllPages(listPages({bench.pdf}), bench.catalog))
+        ours += read.trouble == PageTrouble::None;
+    if (bare != 2 * pages || ours != 2 * pages)
+        qFatal("pages read: %d by the program, %d plainly, of %d", ours, bare, 2 * pages);
     std::printf("%d pages at %d dpi (%d x %d pixels), %zu bubbles a page; %d threads besides one\n",
                 pages, kDpi, blank.width(), blank.height(), bench.bubbles.size(), threads);
     std::fflush(stdout);
 
     for (auto [name, fn] :
-         {std::pair{"BM_ReadSheets", &BM_ReadSheets}, std::pair{"BM_BareOpenCv", &BM_BareOpenCv}})
+         {std::pair{"BM_ReadSheets", &BM_ReadSheets}, std::pair{"BM_BareOpenCv", &BM_BareOpenCv},
+          std::pair{"BM_ReadSheetsPdf", &BM_ReadSheetsPdf}, std::pair{"BM_BarePdf", &BM_BarePdf}})
         benchmark::RegisterBenchmark(name, fn)
             ->Arg(1)
             ->Arg(threads)
@@ -266,7 +326,11 @@ int main(int argc, char* argv[])
                       "BM_BareOpenCv" + one, "plain OpenCV and libzbar");
     bench::printRatio(reporter, "Many threads", "BM_ReadSheets" + many, "the program",
                       "BM_BareOpenCv" + many, "plain OpenCV and libzbar");
-    for (const char* name : {"BM_ReadSheets", "BM_BareOpenCv"})
+    bench::printRatio(reporter, "One PDF, one thread", "BM_ReadSheetsPdf" + one, "the program",
+                      "BM_BarePdf" + one, "QtPdf, plain OpenCV and libzbar");
+    bench::printRatio(reporter, "One PDF, many threads", "BM_ReadSheetsPdf" + many, "the program",
+                      "BM_BarePdf" + many, "QtPdf, plain OpenCV and libzbar");
+    for (const char* name : {"BM_ReadSheets", "BM_BareOpenCv", "BM_ReadSheetsPdf", "BM_BarePdf"})
         for (const std::string& arg : {one, many})
             if (const auto t = reporter.time(name + arg))
                 std::printf("%s%s: %.1f pages per second\n", name, arg.c_str(),
