@@ -140,13 +140,17 @@ void FrmScanResults::cmdOpen_Click()
     const int row = grdSheets_->currentRow();
     if (row < 0)
         return;
-    GradedSheet& sheet = sheets_[sheetInRow(row)];
+    const std::size_t index = sheetInRow(row);
+    GradedSheet& sheet = sheets_[index];
     std::vector<const PageRead*> pages;
     for (std::size_t p : sheet.pages)
         pages.push_back(&reads_[p]);
     FrmScanSheet window(platform_, sheet, pages, *catalog_, this);
-    if (window.exec() == QDialog::Accepted)
-        showSheets();
+    if (window.exec() != QDialog::Accepted)
+        return;
+    // A sheet changed after it was stored is stored again, in the place of its old self.
+    stored_[index] = false;
+    showSheets();
 }
 
 void FrmScanResults::cmdSave_Click()

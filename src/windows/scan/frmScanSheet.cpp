@@ -77,7 +77,9 @@ FrmScanSheet::FrmScanSheet(Platform& platform, GradedSheet& sheet,
                                     ? &geometry->pages[size_t(read.code->page - 1)]
                                     : nullptr;
         auto* picture = named(new QLabel, p == 0 ? "picSheet" : "picSheetMore");
-        picture->setPixmap(QPixmap::fromImage(outlinedPicture(read, page)));
+        // A sheet read without doubt keeps only its name box, to keep a large scan small.
+        picture->setPixmap(
+            QPixmap::fromImage(read.picture.isNull() ? read.nameBox : outlinedPicture(read, page)));
         column->addWidget(picture);
     }
     auto* scroll = named(new QScrollArea(this), "scrPicture");

@@ -196,6 +196,17 @@ private slots:
             click(w, "cmdSave");
             QCOMPARE(stored(), 2);
 
+            // A stored sheet opened and set again is stored again: as the replacement of its
+            // stored self, which the teacher declines here.
+            grid->setCurrentCell(1, 0);
+            whenShown([&](QWidget* sheet) { click(sheet, "cmdOK"); });
+            click(w, "cmdOpen");
+            QCOMPARE(column(grid, 6), QStringList({QString(), QString(), QStringLiteral("Yes")}));
+            click(w, "cmdSave");
+            QCOMPARE(tp_->prompt.shown.last().text,
+                     QStringLiteral("0 sheets stored, 0 replaced, 1 kept as they were."));
+            QCOMPARE(stored(), 2);
+
             click(w, "cmdExport");
             QFile csv(file(QStringLiteral("results.csv")));
             QVERIFY(csv.open(QIODevice::ReadOnly));
