@@ -6,6 +6,7 @@
 // (EXAMORA_SCAN_SEED repeats a run).
 #include "bank.h"
 #include "core/exams/exam_record_repository.h"
+#include "paper/qr_code.h"
 #include "scan/bubble_marks.h"
 #include "scan/graded_sheet.h"
 #include "scan/scan_run.h"
@@ -381,8 +382,27 @@ private slots:
         text.write("not an image at all\n");
         text.close();
 
-        const QStringList names = {"foreign.png", "blank.png", "photo.jpg",  "cut.pdf",
-                                   "empty.pdf",   "notes.png", "missing.tif"};
+        // One of our sheets with its code covered, with someone else's code over it, and with
+        // the code of a version its exam does not have.
+        const SheetPage& sheet = catalog_->geometry({exam_.id, 0, kSheetLayout, 1, 1})->pages[0];
+        const auto coded = [&](const QString& name, const QByteArray& text) {
+            QImage page = SheetScanner::drawPdfPage(exam_.sheetsPdf, 0, 200);
+            QPainter painter(&page);
+            painter.scale(200 / 72.0, 200 / 72.0);
+            painter.fillRect(sheet.qr, Qt::white);
+            if (!text.isEmpty())
+                painter.fillPath(QrCode(text).path(sheet.qr), Qt::black);
+            painter.end();
+            QVERIFY(page.save(file(name)));
+        };
+        coded(QStringLiteral("uncoded.png"), {});
+        coded(QStringLiteral("ticket.png"), "https://example.org/ticket/42");
+        coded(QStringLiteral("version-z.png"),
+              sheetCodeText({exam_.id, 25, kSheetLayout, 1, 1}).toUtf8());
+
+        const QStringList names = {"foreign.png", "blank.png",    "photo.jpg",   "cut.pdf",
+                                   "empty.pdf",   "notes.png",    "missing.tif", "uncoded.png",
+                                   "ticket.png",  "version-z.png"};
         QStringList files;
         for (const QString& name : names)
             files << file(name);
@@ -401,6 +421,12 @@ private slots:
             {PageTrouble::Damaged, QStringLiteral("the file is empty")},
             {PageTrouble::Damaged, QStringLiteral("the file is not an image that can be read")},
             {PageTrouble::Damaged, QStringLiteral("the file cannot be opened")},
+            {PageTrouble::NoCode, QStringLiteral("the sheet's code cannot be read")},
+            {PageTrouble::NotASheet, QStringLiteral("not an answer sheet of this program")},
+            {PageTrouble::UnknownLayout,
+             QStringLiteral("a sheet of exam %1 laid out as its record does not say (version Z, "
+                            "page 1 of 1)")
+                 .arg(exam_.id)},
         };
         for (std::size_t i = 0; i < sheets.size(); ++i) {
             QCOMPARE(sheets[i].file, files[qsizetype(i)]);
