@@ -2,6 +2,7 @@
 
 #include "cli/cli_output.h"
 #include "cli/held_bank.h"
+#include "cli/report_spool.h"
 #include "core/error.h"
 #include "core/interchange/export_questions.h"
 #include "core/interchange/import_questions.h"
@@ -69,9 +70,11 @@ int runImport(const QStringList& arguments)
     if (args.categories.size() > 1)
         return fail(QStringLiteral("an import goes into one --category."));
     HeldBank bank = holdBank();
-    const InterchangeReport report = importQuestions(
-        *bank.store, args.file, {args.categories.value(0), args.format, args.duplicates});
-    print(stderr, report.text());
+    ReportSpool spool(true);
+    const InterchangeReport report =
+        importQuestions(*bank.store, args.file,
+                        {args.categories.value(0), args.format, args.duplicates}, {}, spool.sink());
+    spool.print(stderr, report);
     return report.exitCode();
 }
 
@@ -101,8 +104,10 @@ int runExport(const QStringList& arguments)
             return fail(QStringLiteral("the bank has no category named \"%1\".").arg(name));
         choice.categories.insert(choice.categories.end(), keys.begin(), keys.end());
     }
-    const InterchangeReport report = exportQuestions(*bank.store, args.file, *format, choice);
-    print(stderr, report.text());
+    ReportSpool spool(false);
+    const InterchangeReport report =
+        exportQuestions(*bank.store, args.file, *format, choice, {}, spool.sink());
+    spool.print(stderr, report);
     return report.exitCode();
 }
 

@@ -3,12 +3,13 @@
 #include "core/interchange/read_file.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 namespace examora
 {
 
-struct WriteNotes;
+class ExportFeed;
 
 // CSV: one row per question under a header row that names the bank's columns, in any order
 // and letter case. The reader and the writer work from this table; the help page
@@ -57,6 +58,6 @@ std::unique_ptr<PiecedFile> readCsv(const QString& text);
 
 // The categories' questions as CSV: a byte-order mark, the header row, one row per question,
 // lines ending in CR LF; every text exactly as the bank holds it.
-QByteArray writeCsv(const std::vector<ExportCategory>& categories, WriteNotes& notes);
+void writeCsv(ExportFeed& feed, QIODevice& out);
 
 } // namespace examora

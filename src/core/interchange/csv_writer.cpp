@@ -1,4 +1,7 @@
 #include "core/interchange/csv.h"
+#include "core/interchange/export_feed.h"
+
+#include <QIODevice>
 
 namespace examora
 {
@@ -50,36 +53,41 @@ QString valueOf(const CsvColumn& column, const Category& category, const Questio
 
 } // namespace
 
-QByteArray writeCsv(const std::vector<ExportCategory>& categories, WriteNotes& notes)
+void writeCsv(ExportFeed& feed, QIODevice& out)
 {
-    QString out(QChar(0xFEFF)); // the byte-order mark spreadsheets look for
+    QString head(QChar(0xFEFF)); // the byte-order mark spreadsheets look for
     QStringList header;
     for (const CsvColumn& c : kCsvColumns)
         if (c.written)
             header << QLatin1String(c.name);
-    out += header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    for (size_t c = 0; c < categories.size(); ++c) {
-        const ExportCategory& category = categories[c];
-        for (size_t i = 0; i < category.questions.size(); ++i) {
-            const Question& q = category.questions[i];
+    head += header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    out.write(head.toUtf8());
+    QString row;
+    for (const ExportSection& section : feed.sections()) {
+        for (qint64 i = 0; i < section.questions; ++i) {
+            const Question& q = feed.next();
             // The flags decide what the pages count as correct; ANSWER is what the file says.
             QString flagged;
             for (int r = 0; r < 5; ++r)
                 if (q.isCorrect(r))
                     flagged += responseLetter(r);
             if (flagged != orEmpty(q.answer))
-                notes.add(c, i,
-                          QStringLiteral("its ANSWER \"%1\" and its correct responses (%2) "
-                                         "disagree: ANSWER is written")
-                              .arg(orEmpty(q.answer), flagged));
-            QStringList row;
+                feed.notes() << QStringLiteral("its ANSWER \"%1\" and its correct responses (%2) "
+                                               "disagree: ANSWER is written")
+                                    .arg(orEmpty(q.answer), flagged);
+            row.clear();
+            bool first = true;
             for (const CsvColumn& column : kCsvColumns)
-                if (column.written)
-                    row << field(valueOf(column, category.category, q));
-            out += row.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+                if (column.written) {
+                    if (!first)
+                        row += QLatin1Char(',');
+                    first = false;
+                    row += field(valueOf(column, section.category, q));
+                }
+            row += QStringLiteral("\r\n");
+            out.write(row.toUtf8());
         }
     }
-    return out.toUtf8();
 }
 
 } // namespace examora

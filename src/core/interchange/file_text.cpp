@@ -58,12 +58,12 @@ Error formatError(const QString& where, const QString& what)
                  QStringLiteral("Invalid file format: %1: %2").arg(where, what));
 }
 
-void writeWholeFile(const QString& path, const QByteArray& bytes)
+void openForWriting(QSaveFile& file)
 {
+    const QString path = file.fileName();
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
         throw Error(ErrorNumber::PathNotFound, QStringLiteral("Path not found: '%1'").arg(path));
-    QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         // The system's own reason, for a folder that refuses even the administrator (a
@@ -73,14 +73,29 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
             cause == EROFS || !QFileInfo(info.absolutePath()).isWritable())
             throw Error(ErrorNumber::PermissionDenied,
                         QStringLiteral("Permission denied: '%1'").arg(path));
-        throw Error(
-            ErrorNumber::FileAccess,
-            QStringLiteral("Path/File access error: '%1' (%2)").arg(path, file.errorString()));
+        throw writeFailure(file);
     }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(
-            ErrorNumber::FileAccess,
-            QStringLiteral("Path/File access error: '%1' (%2)").arg(path, file.errorString()));
+}
+
+Error writeFailure(const QSaveFile& file)
+{
+    return Error(ErrorNumber::FileAccess, QStringLiteral("Path/File access error: '%1' (%2)")
+                                              .arg(file.fileName(), file.errorString()));
+}
+
+void commitWritten(QSaveFile& file)
+{
+    if (file.error() != QFileDevice::NoError || !file.commit())
+        throw writeFailure(file);
+}
+
+void writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    openForWriting(file);
+    if (file.write(bytes) != bytes.size())
+        throw writeFailure(file);
+    commitWritten(file);
 }
 
 } // namespace examora

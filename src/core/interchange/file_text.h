@@ -3,6 +3,7 @@
 #include "core/error.h"
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 
 namespace examora
@@ -22,5 +23,12 @@ Error formatError(const QString& where, const QString& what);
 // it is complete. Throws 76 when the folder does not exist, 70 when it may not be written and 75
 // when writing fails.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// The steps of writeWholeFile, for a file written piece by piece: open (throwing 76, 70 or 75),
+// the error of a write that failed (75), and putting the file in place (75 when any write or
+// the replacement failed).
+void openForWriting(QSaveFile& file);
+Error writeFailure(const QSaveFile& file);
+void commitWritten(QSaveFile& file);
 
 } // namespace examora

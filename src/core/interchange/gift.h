@@ -3,12 +3,13 @@
 #include "core/interchange/read_file.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 namespace examora
 {
 
-struct WriteNotes;
+class ExportFeed;
 
 // GIFT: how its marks reach the bank. The reader and the writer work from these tables; the
 // help page "interchange.htm" shows them.
@@ -71,6 +72,6 @@ std::unique_ptr<PiecedFile> readGift(const QString& text);
 
 // The categories' questions in GIFT, a "$CATEGORY:" line before each category's questions,
 // special characters escaped, line breaks written as "\n".
-QByteArray writeGift(const std::vector<ExportCategory>& categories, WriteNotes& notes);
+void writeGift(ExportFeed& feed, QIODevice& out);
 
 } // namespace examora

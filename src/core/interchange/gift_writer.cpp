@@ -1,6 +1,8 @@
+#include "core/interchange/export_feed.h"
 #include "core/interchange/export_view.h"
 #include "core/interchange/gift.h"
 
+#include <QIODevice>
 #include <QRegularExpression>
 
 namespace examora
@@ -107,22 +109,20 @@ QString question(const Question& stored, QStringList& notes)
 
 } // namespace
 
-QByteArray writeGift(const std::vector<ExportCategory>& categories, WriteNotes& notes)
+void writeGift(ExportFeed& feed, QIODevice& out)
 {
-    QString out = QStringLiteral("// Questions written by Examora in GIFT\n\n");
-    for (size_t c = 0; c < categories.size(); ++c) {
-        QString name = categories[c].category.category;
+    out.write("// Questions written by Examora in GIFT\n\n");
+    for (const ExportSection& section : feed.sections()) {
+        QString name = section.category.category;
         name.replace(QLatin1Char('/'), QStringLiteral("//"));
         name.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        out += QStringLiteral("$CATEGORY: $course$/top/") + name + QStringLiteral("\n\n");
-        for (size_t i = 0; i < categories[c].questions.size(); ++i) {
-            QStringList questionNotes;
-            out += question(categories[c].questions[i], questionNotes);
-            for (const QString& note : questionNotes)
-                notes.add(c, i, note);
+        out.write(
+            (QStringLiteral("$CATEGORY: $course$/top/") + name + QStringLiteral("\n\n")).toUtf8());
+        for (qint64 i = 0; i < section.questions; ++i) {
+            const Question& stored = feed.next();
+            out.write(question(stored, feed.notes()).toUtf8());
         }
     }
-    return out.toUtf8();
 }
 
 } // namespace examora

@@ -126,7 +126,8 @@ QString fileCategory(const QString& path)
 } // namespace
 
 InterchangeReport importQuestions(Database& store, const QString& path,
-                                  const ImportOptions& options, const ProgressCallback& progress)
+                                  const ImportOptions& options, const ProgressCallback& progress,
+                                  const ReportSink& sink)
 {
     const Format format = formatFor(path, options);
     const QString into =
@@ -138,6 +139,7 @@ InterchangeReport importQuestions(Database& store, const QString& path,
 
     InterchangeReport report;
     report.importing = true;
+    report.sink = sink;
     report.file = QFileInfo(path).fileName();
     const QString named = fileCategory(path);
     const qint64 total = qint64(file->questionCount());
@@ -162,7 +164,13 @@ InterchangeReport importQuestions(Database& store, const QString& path,
         } catch (const Error& e) {
             throw file->faultOf(e);
         }
-        std::move(piece.others.begin(), piece.others.end(), std::back_inserter(others));
+        // Written out as it goes, a report names what it did not keep where it was found;
+        // kept, it names that first.
+        for (ReportLine& other : piece.others)
+            if (report.sink)
+                report.add(std::move(other));
+            else
+                others.push_back(std::move(other));
         for (QuizItem& item : piece.items) {
             if (item.switchesCategory) {
                 switched = item.category;
@@ -205,7 +213,7 @@ InterchangeReport importQuestions(Database& store, const QString& path,
                 report.lines.clear();
                 return report; // the transaction rolls back
             }
-            report.lines.push_back(std::move(line));
+            report.add(std::move(line));
         }
     }
     report.lines.insert(report.lines.begin(), std::make_move_iterator(others.begin()),

@@ -27,9 +27,10 @@ struct ImportOptions {
 // at fault (321), as does a store error part way. Imported rows are whole and unmarked unless
 // the file marks them, with no MODIFIED; a question its category holds already is not added
 // again unless `duplicates`. Stopped through `progress`, it adds nothing and says so in the
-// report.
+// report. With a `sink`, the report's lines go there as they are made.
 InterchangeReport importQuestions(Database& store, const QString& path,
                                   const ImportOptions& options,
-                                  const ProgressCallback& progress = {});
+                                  const ProgressCallback& progress = {},
+                                  const ReportSink& sink = {});
 
 } // namespace examora

@@ -27,9 +27,20 @@ QString fateText(Fate fate, bool importing)
 
 } // namespace
 
+void InterchangeReport::add(ReportLine line)
+{
+    if (!sink)
+        return lines.push_back(std::move(line));
+    if (line.aboutCategory)
+        ++sunkCategories;
+    else
+        ++sunk[size_t(line.fate)];
+    sink(line);
+}
+
 int InterchangeReport::count(Fate fate) const
 {
-    int n = 0;
+    int n = sunk[size_t(fate)];
     for (const ReportLine& line : lines)
         if (line.fate == fate && !line.aboutCategory)
             ++n;
@@ -38,13 +49,18 @@ int InterchangeReport::count(Fate fate) const
 
 int InterchangeReport::categoryLines() const
 {
-    return int(std::count_if(lines.begin(), lines.end(),
+    return sunkCategories +
+           int(std::count_if(lines.begin(), lines.end(),
                              [](const ReportLine& line) { return line.aboutCategory; }));
 }
 
 int InterchangeReport::exitCode() const
 {
-    return count(Fate::AsItStands) + count(Fate::AlreadyInBank) == int(lines.size()) && !cancelled
+    int handedOn = sunkCategories;
+    for (const int n : sunk)
+        handedOn += n;
+    return count(Fate::AsItStands) + count(Fate::AlreadyInBank) == int(lines.size()) + handedOn &&
+                   !cancelled
                ? 0
                : 1;
 }
@@ -75,23 +91,27 @@ QString InterchangeReport::summary() const
     return text + QLatin1Char('.');
 }
 
+QString InterchangeReport::lineText(const ReportLine& line) const
+{
+    QString out = line.place;
+    if (!line.subject.isEmpty())
+        out += QStringLiteral(" \"") + line.subject + QLatin1Char('"');
+    out += QStringLiteral(": ") + fateText(line.fate, importing);
+    if (!line.category.isEmpty() && line.fate != Fate::Skipped)
+        out += (line.fate == Fate::AlreadyInBank ? QStringLiteral(", in \"")
+                : importing                      ? QStringLiteral(" into \"")
+                                                 : QStringLiteral(" from \"")) +
+               line.category + QLatin1Char('"');
+    for (const QString& note : line.notes)
+        out += QStringLiteral("\n    ") + note;
+    return out;
+}
+
 QString InterchangeReport::text() const
 {
     QString out;
-    for (const ReportLine& line : lines) {
-        out += line.place;
-        if (!line.subject.isEmpty())
-            out += QStringLiteral(" \"") + line.subject + QLatin1Char('"');
-        out += QStringLiteral(": ") + fateText(line.fate, importing);
-        if (!line.category.isEmpty() && line.fate != Fate::Skipped)
-            out += (line.fate == Fate::AlreadyInBank ? QStringLiteral(", in \"")
-                    : importing                      ? QStringLiteral(" into \"")
-                                                     : QStringLiteral(" from \"")) +
-                   line.category + QLatin1Char('"');
-        for (const QString& note : line.notes)
-            out += QStringLiteral("\n    ") + note;
-        out += QLatin1Char('\n');
-    }
+    for (const ReportLine& line : lines)
+        out += lineText(line) + QLatin1Char('\n');
     return out + summary() + QLatin1Char('\n');
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <functional>
 #include <vector>
 
 namespace examora
@@ -26,12 +28,22 @@ struct ReportLine {
     bool aboutCategory = false;
 };
 
+// Where the lines of a report written out as it goes are handed.
+using ReportSink = std::function<void(const ReportLine&)>;
+
 // The account of one import or export: every question with what happened to it.
 struct InterchangeReport {
     bool importing = true;
     QString file;
     std::vector<ReportLine> lines;
     bool cancelled = false;
+    // When set, each line added goes here as it is made instead of into `lines`, and only its
+    // fate is kept: the report of a long file is written out as it goes.
+    ReportSink sink;
+
+    void add(ReportLine line);
+    // A line as text() shows it, without its line break.
+    QString lineText(const ReportLine& line) const;
 
     // How many questions met the fate (lines about categories not counted).
     int count(Fate fate) const;
@@ -43,6 +55,11 @@ struct InterchangeReport {
     // One line per question and a closing summary, for the report window and standard error.
     QString text() const;
     QString summary() const;
+
+    // The fates of the lines handed to the sink, by Fate, and how many were about categories
+    // (kept by add()).
+    std::array<int, 4> sunk{};
+    int sunkCategories = 0;
 };
 
 // The subject of a report line made from a text: its first line, without markup, at most 60

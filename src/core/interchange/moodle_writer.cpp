@@ -1,3 +1,4 @@
+#include "core/interchange/export_feed.h"
 #include "core/interchange/export_view.h"
 #include "core/interchange/moodle_xml.h"
 #include "core/interchange/xml_text.h"
@@ -78,36 +79,31 @@ void writeQuestion(QXmlStreamWriter& xml, const Question& question, int number, 
 
 } // namespace
 
-QByteArray writeMoodleXml(const std::vector<ExportCategory>& categories, WriteNotes& notes)
+void writeMoodleXml(ExportFeed& feed, QIODevice& out)
 {
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
+    QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("quiz"));
     int number = 0;
-    for (size_t c = 0; c < categories.size(); ++c) {
-        const ExportCategory& category = categories[c];
+    for (const ExportSection& section : feed.sections()) {
         QStringList ignored;
         xml.writeStartElement(QStringLiteral("question"));
         xml.writeAttribute(QStringLiteral("type"), QStringLiteral("category"));
         xml.writeStartElement(QStringLiteral("category"));
         writeCDataTextElement(xml, QStringLiteral("text"),
                               QStringLiteral("$course$/top/") +
-                                  pathPart(xmlSafe(category.category.category, ignored)));
+                                  pathPart(xmlSafe(section.category.category, ignored)));
         xml.writeEndElement();
         xml.writeEndElement();
-        for (size_t i = 0; i < category.questions.size(); ++i) {
-            QStringList questionNotes;
-            writeQuestion(xml, category.questions[i], ++number, questionNotes);
-            for (const QString& note : questionNotes)
-                notes.add(c, i, note);
+        for (qint64 i = 0; i < section.questions; ++i) {
+            const Question& question = feed.next();
+            writeQuestion(xml, question, ++number, feed.notes());
         }
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    return bytes;
 }
 
 } // namespace examora

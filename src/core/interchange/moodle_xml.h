@@ -3,11 +3,12 @@
 #include "core/interchange/read_file.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
 namespace examora
 {
 
-struct WriteNotes;
+class ExportFeed;
 
 // Moodle XML: how its question types and the elements of a question reach the bank. The reader
 // and the writer work from these tables; the help page "interchange.htm" shows them.
@@ -90,7 +91,7 @@ std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes,
 
 // The categories' questions as a Moodle XML quiz: one category question before each category's
 // questions ("$course$/top/<name>"), texts in the html format.
-QByteArray writeMoodleXml(const std::vector<ExportCategory>& categories, WriteNotes& notes);
+void writeMoodleXml(ExportFeed& feed, QIODevice& out);
 
 // The last part of a Moodle category path, where "//" stands for a "/" inside a name.
 QString lastPathPart(const QString& path);

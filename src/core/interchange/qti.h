@@ -4,6 +4,7 @@
 #include "core/interchange/read_question.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QStringList>
 
 class QXmlStreamWriter;
@@ -11,7 +12,7 @@ class QXmlStreamWriter;
 namespace examora
 {
 
-struct WriteNotes;
+class ExportFeed;
 
 // QTI 2.1, written only: a content package (a zip archive) with imsmanifest.xml, a test
 // test.xml with one section per category, and one item file items/Qnnnn.xml per question. Each
@@ -116,7 +117,8 @@ inline constexpr QtiElement kQtiElements[] = {
 // QTI item could not hold.
 void writeQtiFlow(QXmlStreamWriter& out, const QString& text, QStringList& notes);
 
-// The package of the categories' questions.
-QByteArray writeQtiPackage(const std::vector<ExportCategory>& categories, WriteNotes& notes);
+// The package of the feed's questions, written to `out` (open for writing and seekable) as the
+// items are made, each deflated as it goes in.
+void writeQtiPackage(ExportFeed& feed, QIODevice& out);
 
 } // namespace examora

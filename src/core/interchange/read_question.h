@@ -32,27 +32,4 @@ struct ReadQuestion {
     }
 };
 
-// The questions of one category to be written to a file, in the bank's order.
-struct ExportCategory {
-    Category category;
-    std::vector<Question> questions;
-};
-
-// Notes a writer makes about one question it wrote differently from the bank.
-struct WriteNotes {
-    // notes[category index][question index]; filled by the writers as they go.
-    std::vector<std::vector<QStringList>> notes;
-
-    explicit WriteNotes(const std::vector<ExportCategory>& categories)
-    {
-        for (const ExportCategory& c : categories)
-            notes.emplace_back(c.questions.size());
-    }
-    void add(size_t category, size_t question, const QString& note)
-    {
-        if (!notes[category][question].contains(note))
-            notes[category][question] << note;
-    }
-};
-
 } // namespace examora

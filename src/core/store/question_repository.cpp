@@ -159,6 +159,14 @@ int QuestionRepository::countIncluded(int categoryKey)
     return countOf(std::move(statement));
 }
 
+int QuestionRepository::countInCategory(int categoryKey)
+{
+    auto statement =
+        store_.prepare(QStringLiteral("SELECT count(*) FROM QUESTIONS WHERE CAT_KEY = ?"));
+    statement.bindInteger(1, categoryKey);
+    return countOf(std::move(statement));
+}
+
 void QuestionRepository::unselectAll(int categoryKey)
 {
     auto statement =

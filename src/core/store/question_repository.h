@@ -38,6 +38,8 @@ public:
     // How many questions are marked for exams, in all categories or in one.
     int countIncluded();
     int countIncluded(int categoryKey);
+    // How many questions the category holds.
+    int countInCategory(int categoryKey);
     // Clears the marks of a category's questions in one statement.
     void unselectAll(int categoryKey);
     // The marked questions of a category, in the editor's order.

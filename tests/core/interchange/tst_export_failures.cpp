@@ -113,6 +113,46 @@ private slots:
         }
     }
 
+    // Stopped part way, as the questions are written, an export leaves the old file as it was
+    // and nothing beside it, and reports no question.
+    void cancelledPartWay_data()
+    {
+        QTest::addColumn<Format>("format");
+        QTest::newRow("GIFT") << Format::Gift;
+        QTest::newRow("Moodle XML") << Format::Moodle;
+        QTest::newRow("CSV") << Format::Csv;
+        QTest::newRow("QTI") << Format::Qti;
+    }
+    void cancelledPartWay()
+    {
+        QFETCH(Format, format);
+        InterchangeBank bank;
+        const int key = addCategory(*bank.db, "Algebra");
+        for (int i = 0; i < 300; ++i)
+            addQuestion(*bank.db, key,
+                        questionRow(QStringLiteral("Question %1").arg(i), "TF", "A"));
+        const QString folder = bank.file("out");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath("questions.out");
+        const QByteArray before("an export of last week\r\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        qint64 furthest = 0;
+        const InterchangeReport report =
+            exportQuestions(*bank.db, path, format, {{key}, false}, [&](qint64 done, qint64) {
+                furthest = std::max(furthest, done);
+                return done < 128;
+            });
+        QVERIFY(report.cancelled);
+        QVERIFY(report.lines.empty());
+        QCOMPARE(furthest, qint64(128));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"questions.out"});
+        QCOMPARE(contentsOf(path), before);
+    }
+
     // An archive whose making fails after its first entries gives 75 and no bytes.
     void packageFailsPartWay()
     {

@@ -174,7 +174,9 @@ private slots:
             try {
                 return importQuestions(*bank.db, write(bank, "one.gift", gift), {});
             } catch (const Error& e) {
-                return InterchangeReport{true, errorText(e), {}, false};
+                InterchangeReport failed;
+                failed.file = errorText(e);
+                return failed;
             }
         }();
         QCOMPARE(report.file, QString("321 Invalid file format: line 601: the weight of a "
