@@ -1,6 +1,11 @@
 # Fails when `target` reaches, through any chain of its link libraries, a Qt module matching
 # `forbidden`; `rule` says what the target may link.
 function(examora_check_links target forbidden rule)
+  examora_check_links_matching(${target} "^Qt6::(${forbidden})$" "${rule}")
+endfunction()
+
+# The same for any library whose name matches the regular expression `pattern`.
+function(examora_check_links_matching target pattern rule)
   set(seen "")
   set(pending ${target})
   while(pending)
@@ -9,7 +14,7 @@ function(examora_check_links target forbidden rule)
       continue()
     endif()
     list(APPEND seen ${current})
-    if(current MATCHES "^Qt6::(${forbidden})$")
+    if(current MATCHES "${pattern}")
       message(FATAL_ERROR "${target} must link ${rule}, but it reaches ${current}")
     endif()
     if(TARGET ${current})
@@ -52,9 +57,16 @@ function(examora_check_core_links target)
                       "Qt Core only")
 endfunction()
 
-# No source of the core names a header of a widget or GUI module.
+# The core reads no images either: OpenCV and libzbar are the reading of scanned sheets' alone
+# (src/scan), which the windows and the command line call through its values.
+function(examora_check_core_image_links target)
+  examora_check_links_matching(${target} "^(opencv_.*|PkgConfig::ZBAR)$"
+                               "no image library (OpenCV and libzbar are src/scan's)")
+endfunction()
+
+# No source of the core names a header of a widget or GUI module, nor OpenCV's or libzbar's.
 function(examora_check_core_includes target)
-  examora_check_includes(${target} "Gui|Widgets|PrintSupport" "")
+  examora_check_includes(${target} "Gui|Widgets|PrintSupport" "opencv2/.*|zbar\\.h")
 endfunction()
 
 # The libraries that draw or read pages (paper exams, and the reading of sheets) sit between the

@@ -33,7 +33,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 # boxes check spelling with the dictionary of the user's language, else American English (any
 # hunspell-* dictionary package serves); the printed test's Times New Roman is Liberation Serif
 # where the Microsoft font is not installed; the paper exams set every script in the Noto
-# serif faces, Arabic in KACST's Naskh.
+# serif faces, Arabic in KACST's Naskh; scanned answer sheets in TIFF files are read through
+# Qt's image format plugins.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "xdg-utils, hunspell-en-us | hunspell-dictionary, fonts-liberation, fonts-noto-core, fonts-noto-cjk, fonts-kacst")
+    "xdg-utils, hunspell-en-us | hunspell-dictionary, fonts-liberation, fonts-noto-core, fonts-noto-cjk, fonts-kacst, qt6-image-formats-plugins")
 include(CPack)

@@ -32,6 +32,7 @@ class NoOpen : public OpenChooser
 {
 public:
     QString chooseOpen(const QString&) override { return {}; }
+    QStringList chooseOpenFiles(const QString&) override { return {}; }
 };
 
 class NoProgress : public ProgressBox

@@ -1,4 +1,5 @@
 #include "cli/find_verb.h"
+#include "cli/grade_verb.h"
 #include "cli/interchange_verbs.h"
 #include "cli/page_verb.h"
 #include "cli/paper_verb.h"
@@ -62,6 +63,15 @@ std::span<const Verb> verbs()
          "line of the file --password-file names, so it never shows in the list of processes; "
          "--email and --mail-server have the results mailed. A check that fails gives exit "
          "code 1 and its message."},
+        {"grade", "examora grade SCAN... [--csv OUT.csv]", Verb::Needs::Gui, runGrade,
+         "Reads scanned answer sheets of the bank's paper exams (PDF, PNG, JPEG or TIFF files; "
+         "every page of each) and stores every sheet read without doubt against its exam: the "
+         "student number, the version, every answer and the score. Each page that needs a "
+         "look (a doubtful mark, a student number not read whole, a sheet stored already, a "
+         "page that is no sheet of the bank, a damaged file) is listed with its reason on "
+         "standard error, to be settled in the window's Grade Scanned Sheets; --csv also "
+         "writes every sheet to OUT.csv. Exit code 0 when every sheet was read and stored, 1 "
+         "when some need a look."},
         {"results", "examora results import FILE", Verb::Needs::Core, runResults,
          "Stores the rows of a server exam's results file (the Active Server Page's App_Data "
          "file, or the PHP page's Download Results) against the exams the bank recorded, in "

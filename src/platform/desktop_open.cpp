@@ -14,4 +14,10 @@ QString DesktopOpen::chooseOpen(const QString& filter)
                                         QString(), DesktopSaveAs::dialogFilter(filter));
 }
 
+QStringList DesktopOpen::chooseOpenFiles(const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), QStringLiteral("Open"),
+                                         QString(), DesktopSaveAs::dialogFilter(filter));
+}
+
 } // namespace examora

@@ -10,6 +10,7 @@ class DesktopOpen : public OpenChooser
 {
 public:
     QString chooseOpen(const QString& filter) override;
+    QStringList chooseOpenFiles(const QString& filter) override;
 };
 
 } // namespace examora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace examora
 {
@@ -13,6 +14,9 @@ class OpenChooser
 public:
     virtual ~OpenChooser() = default;
     virtual QString chooseOpen(const QString& filter) = 0;
+    // The same for a command that takes several files at once: every file chosen, none when
+    // the author cancelled.
+    virtual QStringList chooseOpenFiles(const QString& filter) = 0;
 };
 
 } // namespace examora

@@ -13,9 +13,10 @@ void markBubbles(std::vector<BubbleRead*>& bubbles)
     fills.reserve(bubbles.size());
     for (const BubbleRead* b : bubbles)
         fills.push_back(b->fill);
-    // The empty level: a low quantile, below the share of bubbles a sheet ever has filled
-    // (one in two of a True/False row at most), so that it lands among the empty ones.
-    const auto at = fills.begin() + std::ptrdiff_t(fills.size() * 3 / 10);
+    // The empty level: a low quantile, so that it lands among the empty ones even on a sheet
+    // of Multiple Answer questions mostly filled (the student number alone leaves 72 of its 80
+    // bubbles empty).
+    const auto at = fills.begin() + std::ptrdiff_t(fills.size() / 10);
     std::nth_element(fills.begin(), at, fills.end());
     const double empty = *at;
     const double darkest = *std::max_element(fills.begin(), fills.end());

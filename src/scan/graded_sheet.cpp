@@ -10,11 +10,6 @@
 namespace examora
 {
 
-namespace
-{
-
-// The student number from the digit bubbles: a digit whose column has exactly one bubble
-// filled and none doubtful, '?' for any other.
 QString studentNumber(const SheetPage& sheet, const std::vector<BubbleRead>& digits)
 {
     QString number(kStudentNumberDigits, QLatin1Char('?'));
@@ -34,6 +29,9 @@ QString studentNumber(const SheetPage& sheet, const std::vector<BubbleRead>& dig
             number[d] = QChar(u'0' + value[size_t(d)]);
     return number;
 }
+
+namespace
+{
 
 GradedSheet troubled(const PageRead& read, std::size_t index)
 {

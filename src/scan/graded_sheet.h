@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paper/sheet_geometry.h"
 #include "scan/page_read.h"
 
 #include <QStringList>
@@ -36,6 +37,10 @@ struct GradedSheet {
         return readable() && doubtfulQuestions.empty() && !student.contains(QLatin1Char('?'));
     }
 };
+
+// The student number from a page's digit bubbles: a digit whose column has exactly one bubble
+// filled and none doubtful, '?' for any other.
+QString studentNumber(const SheetPage& sheet, const std::vector<BubbleRead>& digits);
 
 // The sheets of the pages read, in page order: a sheet of several pages from its pages in a
 // row (page 1, then 2 ...), graded against its exam's version.

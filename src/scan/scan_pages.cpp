@@ -19,11 +19,15 @@ Kind kindOf(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Kind::Missing;
-    const QByteArray head = file.read(5);
+    const QByteArray head = file.read(1024);
     if (head.isEmpty())
         return Kind::Empty;
-    // By what the file holds, not by its name.
-    return head.startsWith("%PDF-") ? Kind::Pdf : Kind::Image;
+    // By what the file holds, not by its name: an image by its signature, a PDF by its header
+    // (which may follow a little junk).
+    for (const char* image : {"\x89PNG", "\xFF\xD8", "II*", "MM"})
+        if (head.startsWith(image))
+            return Kind::Image;
+    return head.contains("%PDF-") ? Kind::Pdf : Kind::Image;
 }
 
 QString pdfDamage(QPdfDocument::Error error)

@@ -2,6 +2,7 @@
 
 #include "scan/bubble_marks.h"
 #include "scan/corner_marks.h"
+#include "scan/graded_sheet.h"
 #include "scan/qr_symbols.h"
 #include "scan/sheet_catalog.h"
 
@@ -210,7 +211,9 @@ PageRead readSheet(const QImage& image, const SheetCatalog& catalog, KeepPicture
     read.nameBox = imageOf(straight(
         cv::Rect(int(name.left()), int(name.top()), int(name.width()), int(name.height())) &
         cv::Rect(0, 0, straight.cols, straight.rows)));
-    if (keep == KeepPicture::Always || read.doubtful())
+    // A page with a doubt, or a student number not read whole, will be looked at.
+    if (keep == KeepPicture::Always || read.doubtful() ||
+        studentNumber(sheet, read.digits).contains(QLatin1Char('?')))
         read.picture = imageOf(straight);
     return read;
 }

@@ -60,7 +60,7 @@ private slots:
         QTest::addColumn<QString>("page");
         for (const char* page :
              {"index.htm", "help/index.htm", "help/print.htm", "help/exam.htm", "help/server.htm",
-              "help/interchange.htm", "help/paper.htm", "help/results.htm"})
+              "help/interchange.htm", "help/paper.htm", "help/results.htm", "help/grading.htm"})
             QTest::newRow(page) << page;
     }
     void everyPageIsThere()

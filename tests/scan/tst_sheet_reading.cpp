@@ -6,6 +6,8 @@
 // (EXAMORA_SCAN_SEED repeats a run).
 #include "bank.h"
 #include "core/exams/exam_record_repository.h"
+#include "paper/qr_code.h"
+#include "scan/bubble_marks.h"
 #include "scan/graded_sheet.h"
 #include "scan/scan_run.h"
 #include "scan/sheet_catalog.h"
@@ -196,11 +198,13 @@ private slots:
         const SheetPage& sheet = catalog_->geometry(code)->pages[0];
 
         const QString number = QStringLiteral("12345678");
-        std::vector<bool> digits(sheet.studentNumber.size());
+        std::vector<double> digits(sheet.studentNumber.size());
         for (std::size_t i = 0; i < digits.size(); ++i) {
             const DigitBubble& b = sheet.studentNumber[i];
             digits[i] = (b.digit != 2 && number[b.digit].unicode() - u'0' == b.value) ||
-                        (b.digit == 5 && b.value == 9);
+                                (b.digit == 5 && b.value == 9)
+                            ? 0.9
+                            : 0;
         }
         // Question by question: the key's letters, a wrong letter, the key's and one more,
         // nothing, then again.
@@ -231,9 +235,10 @@ private slots:
             }
             expected << filled;
         }
-        std::vector<bool> answers(sheet.answers.size());
+        std::vector<double> answers(sheet.answers.size());
         for (std::size_t i = 0; i < answers.size(); ++i)
-            answers[i] = expected[sheet.answers[i].question - 1].contains(sheet.answers[i].letter);
+            answers[i] =
+                expected[sheet.answers[i].question - 1].contains(sheet.answers[i].letter) ? 0.9 : 0;
         const QImage page = SheetScanner::markExactly(
             SheetScanner::drawPdfPage(exam_.sheetsPdf, record->sheetsPerVersion * version, 200),
             200, sheet, digits, answers);
@@ -252,6 +257,84 @@ private slots:
         QCOMPARE(scoreOf(*record, version, graded.answers), right);
         QVERIFY(!graded.settled()); // the student number needs a look
         QCOMPARE(graded.origin(), QStringLiteral("graded.png, page 1"));
+    }
+
+    // The thresholds come from the page: its empty bubbles (printed letters in them) and its
+    // darkest one.
+    void bubblesSortByThePagesOwnMarks_data()
+    {
+        QTest::addColumn<QList<double>>("fills");
+        QTest::addColumn<QString>("marks"); // F filled, E empty, D doubtful
+        const QList<double> empty(72, 0.08);
+        QTest::newRow("a dark pen") << empty + QList<double>{0.95, 0.9, 0.12, 0.35, 0.7} << "FFEDF";
+        QTest::newRow("a light pencil")
+            << empty + QList<double>{0.45, 0.5, 0.15, 0.25, 0.3} << "FFEDD";
+        QTest::newRow("nothing filled, one smudge") << empty + QList<double>{0.2, 0.1} << "EE";
+        QTest::newRow("mostly filled")
+            << QList<double>(8, 0.07) + QList<double>(60, 0.9) + QList<double>(12, 0.1)
+            << QString(8, 'E') + QString(60, 'F') + QString(12, 'E');
+    }
+    void bubblesSortByThePagesOwnMarks()
+    {
+        QFETCH(QList<double>, fills);
+        QFETCH(QString, marks);
+        std::vector<BubbleRead> bubbles;
+        for (double f : fills)
+            bubbles.push_back({f, BubbleMark::Empty});
+        std::vector<BubbleRead*> all;
+        for (BubbleRead& b : bubbles)
+            all.push_back(&b);
+        markBubbles(all);
+        QString read;
+        for (const BubbleRead& b : bubbles)
+            read += b.mark == BubbleMark::Filled ? 'F' : b.mark == BubbleMark::Doubtful ? 'D' : 'E';
+        QCOMPARE(read.right(marks.size()), marks);
+        QCOMPARE(read.left(read.size() - marks.size()), QString(read.size() - marks.size(), 'E'));
+    }
+
+    // A long exam's sheet of two pages: its pages in a row make one sheet; a page alone is
+    // listed as incomplete.
+    void aSheetOfSeveralPagesIsGradedWhole()
+    {
+        const SheetExam exam = makeSheetExam(*db_, *tp_, 120, 1, 1, QStringLiteral("long.pdf"));
+        const auto catalog = SheetCatalog::fromStore(*db_);
+        const auto record = ExamRecordRepository(*db_).find(exam.id);
+        const SheetGeometry* geometry = catalog->geometry({exam.id, 0, kSheetLayout, 1, 2});
+        QVERIFY(geometry);
+        QCOMPARE(geometry->pages.size(), size_t(2));
+        std::vector<QImage> pages;
+        for (int p = 0; p < 2; ++p) {
+            const SheetPage& sheet = geometry->pages[size_t(p)];
+            std::vector<double> answers;
+            for (const AnswerBubble& b : sheet.answers)
+                answers.push_back(
+                    record->versions[0][size_t(b.question - 1)].answer.contains(b.letter) ? 0.9
+                                                                                          : 0);
+            pages.push_back(SheetScanner::markExactly(
+                SheetScanner::drawPdfPage(exam.sheetsPdf, p, 200), 200, sheet,
+                SheetScanner::numberInk(sheet, QStringLiteral("55554444")), answers));
+        }
+        writeMultiPageTiff(file(QStringLiteral("long.tif")), pages);
+        QVERIFY(pages[1].save(file(QStringLiteral("second.png"))));
+        QVERIFY(pages[0].save(file(QStringLiteral("first.png"))));
+
+        const auto sheets = gradeSheets(readAllPages(listPages({file(QStringLiteral("long.tif")),
+                                                                file(QStringLiteral("second.png")),
+                                                                file(QStringLiteral("first.png"))}),
+                                                     catalog),
+                                        *catalog);
+        QCOMPARE(sheets.size(), size_t(3));
+        QCOMPARE(sheets[0].origin(), QStringLiteral("long.tif, pages 1-2"));
+        QVERIFY(sheets[0].settled());
+        QCOMPARE(sheets[0].student, QStringLiteral("55554444"));
+        QCOMPARE(sheets[0].answers.size(), 120);
+        QCOMPARE(sheets[0].score, 120);
+        QCOMPARE(sheets[1].trouble, PageTrouble::Incomplete);
+        QCOMPARE(sheets[1].reason,
+                 QStringLiteral("page 2 of 2 of a sheet, without the pages before it"));
+        QCOMPARE(sheets[2].trouble, PageTrouble::Incomplete);
+        QCOMPARE(sheets[2].reason,
+                 QStringLiteral("only 1 of the sheet's 2 pages follow one another"));
     }
 
     // What is no sheet of this bank is listed with its reason, and nothing fails.
@@ -299,8 +382,27 @@ private slots:
         text.write("not an image at all\n");
         text.close();
 
-        const QStringList names = {"foreign.png", "blank.png", "photo.jpg",  "cut.pdf",
-                                   "empty.pdf",   "notes.png", "missing.tif"};
+        // One of our sheets with its code covered, with someone else's code over it, and with
+        // the code of a version its exam does not have.
+        const SheetPage& sheet = catalog_->geometry({exam_.id, 0, kSheetLayout, 1, 1})->pages[0];
+        const auto coded = [&](const QString& name, const QByteArray& text) {
+            QImage page = SheetScanner::drawPdfPage(exam_.sheetsPdf, 0, 200);
+            QPainter painter(&page);
+            painter.scale(200 / 72.0, 200 / 72.0);
+            painter.fillRect(sheet.qr, Qt::white);
+            if (!text.isEmpty())
+                painter.fillPath(QrCode(text).path(sheet.qr), Qt::black);
+            painter.end();
+            QVERIFY(page.save(file(name)));
+        };
+        coded(QStringLiteral("uncoded.png"), {});
+        coded(QStringLiteral("ticket.png"), "https://example.org/ticket/42");
+        coded(QStringLiteral("version-z.png"),
+              sheetCodeText({exam_.id, 25, kSheetLayout, 1, 1}).toUtf8());
+
+        const QStringList names = {"foreign.png", "blank.png",    "photo.jpg",   "cut.pdf",
+                                   "empty.pdf",   "notes.png",    "missing.tif", "uncoded.png",
+                                   "ticket.png",  "version-z.png"};
         QStringList files;
         for (const QString& name : names)
             files << file(name);
@@ -319,6 +421,12 @@ private slots:
             {PageTrouble::Damaged, QStringLiteral("the file is empty")},
             {PageTrouble::Damaged, QStringLiteral("the file is not an image that can be read")},
             {PageTrouble::Damaged, QStringLiteral("the file cannot be opened")},
+            {PageTrouble::NoCode, QStringLiteral("the sheet's code cannot be read")},
+            {PageTrouble::NotASheet, QStringLiteral("not an answer sheet of this program")},
+            {PageTrouble::UnknownLayout,
+             QStringLiteral("a sheet of exam %1 laid out as its record does not say (version Z, "
+                            "page 1 of 1)")
+                 .arg(exam_.id)},
         };
         for (std::size_t i = 0; i < sheets.size(); ++i) {
             QCOMPARE(sheets[i].file, files[qsizetype(i)]);

@@ -183,22 +183,30 @@ MarkedPage SheetScanner::mark(QImage page, int dpi, const SheetPage& sheet, cons
     return marked;
 }
 
+std::vector<double> SheetScanner::numberInk(const SheetPage& sheet, const QString& number)
+{
+    std::vector<double> ink;
+    for (const DigitBubble& b : sheet.studentNumber)
+        ink.push_back(number.at(b.digit).unicode() - u'0' == b.value ? 0.9 : 0);
+    return ink;
+}
+
 QImage SheetScanner::markExactly(QImage page, int dpi, const SheetPage& sheet,
-                                 const std::vector<bool>& digits, const std::vector<bool>& answers)
+                                 const std::vector<double>& digits,
+                                 const std::vector<double>& answers)
 {
     QPainter painter(&page);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    const auto fill = [&](QPointF c, double r) {
-        ink(painter, QPointF(toPixels(c.x(), dpi), toPixels(c.y(), dpi)), toPixels(r, dpi),
-            toPixels(r, dpi), 0, 0.9);
+    const auto fill = [&](QPointF c, double r, double darkness) {
+        if (darkness > 0)
+            ink(painter, QPointF(toPixels(c.x(), dpi), toPixels(c.y(), dpi)), toPixels(r, dpi),
+                toPixels(r, dpi), 0, darkness);
     };
     for (std::size_t i = 0; i < digits.size() && i < sheet.studentNumber.size(); ++i)
-        if (digits[i])
-            fill(sheet.studentNumber[i].centre, sheet.studentNumber[i].radius);
+        fill(sheet.studentNumber[i].centre, sheet.studentNumber[i].radius, digits[i]);
     for (std::size_t i = 0; i < answers.size() && i < sheet.answers.size(); ++i)
-        if (answers[i])
-            fill(sheet.answers[i].centre, sheet.answers[i].radius);
+        fill(sheet.answers[i].centre, sheet.answers[i].radius, answers[i]);
     return page;
 }
 

@@ -69,10 +69,13 @@ public:
     // bubbles with an erased mark (a light smudge, at most a third of the pen's darkness).
     MarkedPage mark(QImage page, int dpi, const SheetPage& sheet, const SheetCode& code);
 
-    // Fills exactly the bubbles given (digits and answers in the geometry's order) with a dark
-    // pen, for tests that need a chosen answer.
+    // Fills exactly the bubbles given (digits and answers in the geometry's order) at the
+    // darkness given (0 leaves one empty), for tests that need a chosen answer.
     static QImage markExactly(QImage page, int dpi, const SheetPage& sheet,
-                              const std::vector<bool>& digits, const std::vector<bool>& answers);
+                              const std::vector<double>& digits,
+                              const std::vector<double>& answers);
+    // The darkness of each digit bubble for the student number `number` in a dark pen.
+    static std::vector<double> numberInk(const SheetPage& sheet, const QString& number);
 
     // Random faults of a copier: a turn of up to 4 degrees (and 180 more when `upsideDown`),
     // scale 97 to 103 %, a shift, blur, noise and sometimes a stain.

@@ -38,6 +38,12 @@ QString ScriptedOpen::chooseOpen(const QString& filter)
     return paths.isEmpty() ? QString() : paths.takeFirst();
 }
 
+QStringList ScriptedOpen::chooseOpenFiles(const QString& filter)
+{
+    filters << filter;
+    return fileLists.isEmpty() ? QStringList() : fileLists.takeFirst();
+}
+
 void ScriptedProgress::start(const QString& label, qint64 total)
 {
     labels << label;

@@ -52,9 +52,13 @@ class ScriptedOpen : public OpenChooser
 public:
     QString chooseOpen(const QString& filter) override;
     void choose(const QString& path) { paths.append(path); }
+    // Several files at once: each call takes the next list queued.
+    QStringList chooseOpenFiles(const QString& filter) override;
+    void chooseFiles(const QStringList& files) { fileLists.append(files); }
 
     QStringList filters;
     QStringList paths;
+    QList<QStringList> fileLists;
 };
 
 // Records what the progress box showed; the author presses Cancel once the bar reaches

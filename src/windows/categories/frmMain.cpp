@@ -18,6 +18,7 @@
 #include "windows/paper/frmPaper.h"
 #include "windows/print/show_print_utility.h"
 #include "windows/questions/open_question_editor.h"
+#include "windows/scan/grade_scanned_sheets.h"
 #include "windows/stats/results_menu.h"
 #include "windows/web/frmExamlet.h"
 
@@ -218,6 +219,11 @@ void FrmMain::buildMenus()
                 show_paper_exam(platform_, *db, this);
         }));
         paper->setObjectName("mnuPaper");
+        QAction* grade = file->addAction(tr("&Grade Scanned Sheets..."), this, guard_.slot([this] {
+            if (Database* db = store())
+                grade_scanned_sheets(this, platform_, *db);
+        }));
+        grade->setObjectName("mnuGradeSheets");
         // What the results of an exam say: results in, and the statistics.
         file->addSeparator();
         add_results_menu(file, this, platform_, guard_, [this] { return store(); });
