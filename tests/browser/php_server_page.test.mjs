@@ -182,6 +182,8 @@ test('grading follows the engine of the Active Server Page', async () => {
   assert.match(page, /name="q2_D" value="D" checked>/);
   assert.equal(page.split(' checked>').length - 1, 4);
   assert.doesNotMatch(page, /Your score/);
+  page = await submit(base, 'exam.php', '\t\r\n ', 'B', 'C', 'AD');
+  assert.match(page, /Please enter your name before you submit the examination\./);
 
   // an earlier exam under the same name
   page = text(await post(base, 'exam.php', [['exam_mode', 'grade'], ['exam_id', '1/1/26*8:00:00*AM123456'],
@@ -255,12 +257,15 @@ test('the scores view needs the password, the token of its form and escapes what
 
 test('the results file guards every field a spreadsheet would run as a formula', async () => {
   const base = server.url;
-  const names = ['=1+1', '+SUM(A1)', '-2', '@cmd', '\tTab', '\rReturn', "'=quoted", "''+twice", "'plain", 'plain-'];
+  // A name loses the blanks, tabs and line breaks around it, as the Active Server Page's engine
+  // trims it; a tab or a carriage return after an apostrophe is still guarded.
+  const names = ['=1+1', '+SUM(A1)', '-2', '@cmd', '\tTab\r\n', "'\tTab", "'\rReturn", "'=quoted", "''+twice",
+    "'plain", 'plain-'];
   for (const name of names) assert.match(await submit(base, 'burst.php', name, 'A', 'C', 'ABD'), /3 of 3/);
   const rows = await downloadedRows(base, 'burst.php');
   const written = rows.map((r) => r[2]);
-  assert.deepEqual(written.slice(-names.length), ["'=1+1", "'+SUM(A1)", "'-2", "'@cmd", "'\tTab", "'\rReturn",
-    "''=quoted", "'''+twice", "'plain", 'plain-']);
+  assert.deepEqual(written.slice(-names.length), ["'=1+1", "'+SUM(A1)", "'-2", "'@cmd", 'Tab', "''\tTab",
+    "''\rReturn", "''=quoted", "'''+twice", "'plain", 'plain-']);
   const page = text(await askScores(base, 'burst.php', 'secret'));
   for (const name of ['=1+1', '-2', '@cmd', "'=quoted"]) {
     assert.ok(page.includes(`<td>${name.replace(/'/g, '&#039;')}</td><td>3</td>`), `listed as typed: ${name}`);

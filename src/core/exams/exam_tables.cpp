@@ -44,6 +44,30 @@ QStringList examTableStatements()
                        ") STRICT, WITHOUT ROWID"),
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS EXAM_ORDER_BY_ITEM ON EXAM_ORDER (EXAM_ID, ITEM)"),
+        // Results: one row per sheet read or server row imported, its answers as given.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS EXAM_RESULTS ("
+                       "RESULT_KEY INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "EXAM_ID TEXT NOT NULL REFERENCES EXAMS (EXAM_ID) ON DELETE CASCADE, "
+                       "VERSION TEXT NOT NULL CHECK (length(VERSION) = 1), "
+                       "STUDENT TEXT NOT NULL, "
+                       "NAME TEXT NOT NULL, "
+                       "TAKEN TEXT NOT NULL, "
+                       "SOURCE TEXT NOT NULL CHECK (SOURCE IN ('sheet', 'server')), "
+                       "ORIGIN TEXT NOT NULL, "
+                       "SCORE REAL NOT NULL"
+                       ") STRICT"),
+        // A sheet read again and a server row imported again are found by these.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS EXAM_RESULTS_BY_STUDENT ON EXAM_RESULTS "
+                       "(EXAM_ID, VERSION, STUDENT)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS EXAM_RESULTS_BY_NAME ON EXAM_RESULTS "
+                       "(EXAM_ID, NAME, TAKEN)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS EXAM_ANSWERS ("
+                       "RESULT_KEY INTEGER NOT NULL "
+                       "REFERENCES EXAM_RESULTS (RESULT_KEY) ON DELETE CASCADE, "
+                       "POSITION INTEGER NOT NULL CHECK (POSITION >= 1), "
+                       "ANSWER TEXT NOT NULL, "
+                       "PRIMARY KEY (RESULT_KEY, POSITION)"
+                       ") STRICT, WITHOUT ROWID"),
     };
 }
 

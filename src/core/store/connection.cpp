@@ -118,6 +118,11 @@ void Connection::Statement::bindInteger(int parameter, qint64 value)
     sqlite3_bind_int64(stmt_, parameter, value);
 }
 
+void Connection::Statement::bindReal(int parameter, double value)
+{
+    sqlite3_bind_double(stmt_, parameter, value);
+}
+
 void Connection::Statement::bindText(int parameter, const QString& value)
 {
     const QByteArray utf8 = value.toUtf8();

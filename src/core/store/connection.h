@@ -54,6 +54,7 @@ public:
         // Binds one value to a parameter (1-based); no value binds NULL.
         void bindNull(int parameter);
         void bindInteger(int parameter, qint64 value);
+        void bindReal(int parameter, double value);
         void bindText(int parameter, const QString& value);
         void bindText(int parameter, const std::optional<QString>& value);
         // Steps once: true while a row is there. Throws 3420 once the connection is closed.
@@ -66,6 +67,7 @@ public:
         // A column of the current row (0-based) in the form the program keeps it.
         bool isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
         qint64 integer(int i) const { return sqlite3_column_int64(stmt_, i); }
+        double real(int i) const { return sqlite3_column_double(stmt_, i); }
         std::optional<QString> text(int i) const;
         // The stored UTF-8 of a text column, valid until the next step; none without a value.
         std::optional<QByteArrayView> utf8(int i) const;

@@ -1,4 +1,4 @@
-// Examora PHP engine version 1
+// Examora PHP engine version 2
 //==============================================================================
 // Examora server exam engine for PHP
 //
@@ -100,6 +100,12 @@ function exam_html($text): string
 function exam_trim(string $text): string
 {
     return trim($text, ' ');
+}
+
+// A typed value without the blanks, tabs and line breaks around it.
+function exam_trimmed(string $text): string
+{
+    return trim($text, " \t\r\n");
 }
 
 //------------------------------------------------------------------------------
@@ -276,7 +282,7 @@ function exam_grade(): void
         exam_show_exam('This exam has changed since you opened it.  Please answer it again.', false);
         return;
     }
-    $name = exam_trim(exam_form_value('exam_name'));
+    $name = exam_trimmed(exam_form_value('exam_name'));
     if ($name === '') {
         exam_show_exam('Please enter your name before you submit the examination.', true);
         return;

@@ -3,6 +3,7 @@
 #include "bank.h"
 #include "core/exams/exam_question.h"
 #include "core/exams/exam_record_repository.h"
+#include "core/exams/exam_result_repository.h"
 #include "core/startup/startup.h"
 #include "paper/exam_versions.h"
 
@@ -38,7 +39,8 @@ private slots:
         makeDataFile(folder.path());
         {
             auto db = openBank(folder.path());
-            for (const char* table : {"EXAM_ORDER", "EXAM_QUESTIONS", "EXAMS"})
+            for (const char* table :
+                 {"EXAM_ANSWERS", "EXAM_RESULTS", "EXAM_ORDER", "EXAM_QUESTIONS", "EXAMS"})
                 db->execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
         }
         OpenedStore opened = compactAndOpen(folder.path());
@@ -56,6 +58,45 @@ private slots:
         QCOMPARE(ExamRecordRepository(*opened.store).find(exam.id), exam);
         QVERIFY_THROWS_EXCEPTION(Error, ExamRecordRepository(*opened.store).add(exam));
         QCOMPARE(ExamRecordRepository(*opened.store).ids(), QStringList{exam.id});
+
+        // Results against it: a sheet and a server row, found again to be replaced, not added.
+        ExamResultRepository results(*opened.store);
+        ExamResult sheet{0,
+                         exam.id,
+                         QStringLiteral("A"),
+                         QStringLiteral("0042"),
+                         {},
+                         QStringLiteral("2026-12-23 10:00:00"),
+                         ResultSource::Sheet,
+                         QStringLiteral("class.pdf, page 2"),
+                         1,
+                         {QStringLiteral("B")}};
+        sheet.id = results.add(sheet);
+        ExamResult row = sheet;
+        row.source = ResultSource::ServerRow;
+        row.student.clear();
+        row.name = QStringLiteral("Ann O'Neil");
+        row.answers = {QString()};
+        row.score = 0;
+        row.id = results.add(row);
+        QCOMPARE(results.findSheet(exam.id, QStringLiteral("A"), QStringLiteral("0042")), sheet.id);
+        QCOMPARE(results.findSheet(exam.id, QStringLiteral("B"), QStringLiteral("0042")),
+                 std::nullopt);
+        QCOMPARE(results.findServerRow(exam.id, row.name, row.taken), row.id);
+        QCOMPARE(results.findServerRow(exam.id, row.name, QStringLiteral("x")), std::nullopt);
+        sheet.answers = {QStringLiteral("C")};
+        sheet.score = 0;
+        results.replace(sheet.id, sheet);
+        QCOMPARE(results.find(sheet.id), sheet);
+        QCOMPARE(results.forExam(exam.id), (std::vector<ExamResult>{sheet, row}));
+        // A result of an exam never recorded stores nothing.
+        ExamResult stray = sheet;
+        stray.examId = QStringLiteral("no such exam");
+        QVERIFY_THROWS_EXCEPTION(Error, results.add(stray));
+        QCOMPARE(results.forExam(stray.examId).size(), size_t(0));
+        auto answers = opened.store->prepare(QStringLiteral("SELECT count(*) FROM EXAM_ANSWERS"));
+        QVERIFY(answers.step());
+        QCOMPARE(answers.integer(0), 2);
     }
 
     void theDrawIsTheRawGeneratorsOutput()

@@ -178,7 +178,7 @@ private slots:
         f.addThreeQuestions();
         const QByteArray page = f.writePage(fixedOptions(), QStringLiteral("exam.php"));
         const QString engine = builtInText(QStringLiteral("engine.php"));
-        QVERIFY(engine.startsWith(QStringLiteral("// Examora PHP engine version 1\r\n")));
+        QVERIFY(engine.startsWith(QStringLiteral("// Examora PHP engine version 2\r\n")));
         QVERIFY(page.endsWith(("\r\n" + engine + "\r\n").toUtf8()));
         // The engine continues the head's block: it neither opens nor closes one.
         QVERIFY(!engine.contains(QStringLiteral("<?php")));
