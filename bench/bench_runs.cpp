@@ -54,6 +54,7 @@ void registerAlternating(
             benchmark::RegisterBenchmark(name, fn)
                 ->Iterations(iterations)
                 ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
                 ->UseRealTime();
 }
 

@@ -21,8 +21,8 @@ namespace examora::bench
 sqlite3* openLikeTheProgram(const QString& path);
 
 // Registers the benchmarks so that their runs alternate: each in turn, `rounds` times, every
-// run of `iterations` iterations, in milliseconds of real time. The times of one name gather
-// over its rounds.
+// run of `iterations` iterations, in milliseconds of real time, the CPU time that of the whole
+// process (every thread). The times of one name gather over its rounds.
 void registerAlternating(
     const std::vector<std::pair<const char*, void (*)(benchmark::State&)>>& benchmarks, int rounds,
     int iterations);
