@@ -27,6 +27,12 @@ run_packages=(
   # types (Latin, Greek, Cyrillic and Hebrew in Noto, Chinese and Japanese in Noto CJK, Arabic
   # in KACST's Naskh)
   libqrencode-dev fonts-noto-core fonts-noto-cjk fonts-kacst
+  # the Exam Statistics window's histogram, scatter and choice bars (Qt Charts; its CMake
+  # package needs Qt OpenGL's, which Debian's qt6-charts-dev does not pull in)
+  qt6-charts-dev libqt6opengl6-dev
+  # grading scanned answer sheets: Qt's PDF module to draw a scan's pages, OpenCV to find the
+  # marks and measure the bubbles, libzbar for the QR codes, and Qt's TIFF reader
+  qt6-pdf-dev libopencv-dev libzbar-dev qt6-image-formats-plugins
   # a virtual screen for run.sh on a machine without a desktop
   xvfb xauth
 )

@@ -47,7 +47,19 @@ QString usage()
         "A paper exam is written as OUT.pdf (every version), OUT-key.pdf (the keys and the\n"
         "marking grid) and, with --sheets N, OUT-sheets.pdf (N answer sheets a version);\n"
         "its identifier and seed are printed. Exit code: 0 when written, 1 when the exam's\n"
-        "choice is refused (the message says why), 2 on an error.\n");
+        "choice is refused (the message says why), 2 on an error.\n"
+        "\n"
+        "Find prints each question that holds every word (as the start of a word, letter\n"
+        "case and accents ignored) as its category, type, key and text, separated by tabs;\n"
+        "quotes, stars, colons, parentheses, AND and NEAR are plain text, and a word that\n"
+        "begins with a minus follows \"--\". Exit code: 0 when something was found, 1 when\n"
+        "nothing, 2 on an error.\n"
+        "\n"
+        "Results of a server exam (its UTF-16 results file) go in with results import: exit\n"
+        "code 0 when every row was stored, 1 when some lines are reported (an unknown exam,\n"
+        "answers that do not fit, a row imported before), 2 on an error (a damaged file\n"
+        "stores nothing). stats prints each question's figures and flags, or writes them\n"
+        "with --csv; a figure the results cannot give is a dash.\n");
     return text;
 }
 

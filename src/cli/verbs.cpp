@@ -1,6 +1,8 @@
+#include "cli/find_verb.h"
 #include "cli/interchange_verbs.h"
 #include "cli/page_verb.h"
 #include "cli/paper_verb.h"
+#include "cli/results_verbs.h"
 #include "cli/verb.h"
 
 namespace examora
@@ -24,6 +26,15 @@ std::span<const Verb> verbs()
          "given), or every question marked for exams (--marked), to FILE. --format is moodle "
          "(Moodle XML), gift (GIFT), csv or qti (a QTI 2.1 package); without it the file's "
          "extension decides (.xml, .gift or .txt, .csv, .zip)."},
+        {"find", "examora find WORDS... [--type TF|MC|MA] [--marked] [--category NAME]",
+         Verb::Needs::Core, runFind,
+         "Prints the questions of the bank that hold every one of the WORDS, each as the start "
+         "of a word of the question, a response or the explanation, letter case and accents "
+         "ignored: one line per question with its category, type, key and text, separated by "
+         "tabs. --type keeps the questions of one type (TF, MC or MA), --marked those marked "
+         "for exams, --category those of the category of that name. Quotes, stars, colons, "
+         "parentheses, AND, OR, NOT and NEAR are plain text; a word that begins with a minus "
+         "follows \"--\". Exit code 0 when a question was found, 1 when none was."},
         {"paper",
          "examora paper OUT.pdf (--category NAME --count N | --marked [--category NAME])\n"
          "          [--versions N] [--seed S] [--sheets N] [--paper a4|letter] [--title T]\n"
@@ -51,6 +62,22 @@ std::span<const Verb> verbs()
          "line of the file --password-file names, so it never shows in the list of processes; "
          "--email and --mail-server have the results mailed. A check that fails gives exit "
          "code 1 and its message."},
+        {"results", "examora results import FILE", Verb::Needs::Core, runResults,
+         "Stores the rows of a server exam's results file (the Active Server Page's App_Data "
+         "file, or the PHP page's Download Results) against the exams the bank recorded, in "
+         "one go. A row of an exam the bank does not know, a row whose answers do not fit its "
+         "exam and a row imported before (the same exam, name and time) are left out and "
+         "reported by line on standard error. Exit code 0 when every row was stored, 1 when "
+         "some lines are reported, 2 on an error (a damaged file stores nothing)."},
+        {"stats", "examora stats (--exam ID | --category NAME) [--csv OUT.csv]", Verb::Needs::Core,
+         runStats,
+         "Prints what the stored results say about each question of the exam --exam names, or "
+         "of every exam that used a question the category --category holds: the number of "
+         "answers, the share right (difficulty), the corrected point-biserial (discrimination), "
+         "the upper-lower 27 % index, the share that chose each response, the dates used and "
+         "the flags, after a line of the exam's own figures (students, mean, SD, KR-20, SEM). "
+         "--csv writes the rows to a CSV file instead. A figure the results cannot give is "
+         "shown as a dash."},
     };
     return table;
 }

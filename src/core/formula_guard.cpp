@@ -14,4 +14,11 @@ QString guardFormula(const QString& field)
     return field;
 }
 
+QString unguardFormula(const QString& field)
+{
+    if (field.startsWith(QLatin1Char('\'')) && guardFormula(field.sliced(1)) != field.sliced(1))
+        return field.sliced(1);
+    return field;
+}
+
 } // namespace examora

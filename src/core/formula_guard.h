@@ -13,4 +13,8 @@ namespace examora
 // file follows the same rule.
 QString guardFormula(const QString& field);
 
+// The text a guarded field was made from: the first apostrophe taken off a field that
+// guardFormula would have guarded without it. Any other field is returned as it is.
+QString unguardFormula(const QString& field);
+
 } // namespace examora

@@ -61,6 +61,8 @@ private slots:
         // One apostrophe off gives back the text whenever one was added.
         if (written != field)
             QCOMPARE(written.mid(1), field);
+        // And reading a guarded field back gives the text as typed.
+        QCOMPARE(unguardFormula(written), field);
     }
 };
 

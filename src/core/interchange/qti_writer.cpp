@@ -163,7 +163,7 @@ class Chunks : public QIODevice
 public:
     Chunks() { open(QIODevice::WriteOnly); }
     QByteArray take() { return std::exchange(bytes_, {}); }
-    qsizetype size() const { return bytes_.size(); }
+    qsizetype held() const { return bytes_.size(); }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -195,7 +195,7 @@ public:
     QByteArray read()
     {
         constexpr qsizetype kChunk = 64 * 1024;
-        while (!done_ && chunks_->size() < kChunk)
+        while (!done_ && chunks_->held() < kChunk)
             done_ = !write(*xml_, step_++);
         return chunks_->take();
     }

@@ -12,6 +12,12 @@ int RecordCursor::storedCount() const
     return int(ids_.size()) - (hasNew() ? 1 : 0);
 }
 
+int RecordCursor::rowOf(qint64 id) const
+{
+    const auto found = std::find(ids_.begin(), ids_.begin() + storedCount(), id);
+    return id != 0 && found != ids_.begin() + storedCount() ? int(found - ids_.begin()) : -1;
+}
+
 void RecordCursor::load(int row)
 {
     if (row < 0 || row >= storedCount())

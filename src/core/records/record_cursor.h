@@ -27,6 +27,8 @@ public:
     int loadedRow() const { return loaded_; }
     // The store's id of the held row; 0 for none or a new row.
     qint64 loadedId() const { return loaded_ >= 0 ? ids_[size_t(loaded_)] : 0; }
+    // The row (0-based) of the stored row `id`; -1 when it is not among the rows.
+    int rowOf(qint64 id) const;
 
     // A held value by the derived cursor's column; no value reads as an invalid QVariant.
     virtual QVariant value(int column) const = 0;

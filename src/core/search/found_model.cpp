@@ -30,14 +30,17 @@ void FoundModel::search(const SearchRequest& request)
     beginResetModel();
     request_ = request;
     rows_.clear();
+    marked_.clear();
     more_ = false;
     search_.reset();
     try {
         search_ = std::make_unique<QuestionSearch>(store_, request_);
         rows_ = search_->next(kPage);
+        marked_.assign(rows_.size(), false);
         more_ = int(rows_.size()) == kPage;
     } catch (const Error&) {
         rows_.clear();
+        marked_.clear();
         search_.reset();
         endResetModel();
         throw;
@@ -54,6 +57,7 @@ void FoundModel::clear()
 {
     beginResetModel();
     rows_.clear();
+    marked_.clear();
     search_.reset();
     more_ = false;
     endResetModel();
@@ -102,6 +106,14 @@ QVariant FoundModel::data(const QModelIndex& index, int role) const
     case MarksRole: {
         if (index.column() != QuestionColumn)
             return {};
+        if (!marked_[size_t(index.row())] && search_) {
+            marked_[size_t(index.row())] = true;
+            // A text that cannot be marked is shown without marks.
+            try {
+                search_->mark(rows_[size_t(index.row())]);
+            } catch (const Error&) {
+            }
+        }
         QVariantList marks;
         for (const auto& [start, length] : found.marks)
             marks << start << length;
@@ -153,6 +165,7 @@ void FoundModel::fetchMore(const QModelIndex& parent)
     const int first = int(rows_.size());
     beginInsertRows({}, first, first + int(page.size()) - 1);
     std::move(page.begin(), page.end(), std::back_inserter(rows_));
+    marked_.resize(rows_.size(), false);
     endInsertRows();
     more_ = int(page.size()) == kPage;
 }

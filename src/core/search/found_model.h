@@ -60,7 +60,10 @@ private:
     Database& store_;
     SearchRequest request_;
     std::unique_ptr<QuestionSearch> search_;
-    std::vector<FoundQuestion> rows_;
+    // The marks of a row are found when the list first asks for them: only the rows shown
+    // are marked.
+    mutable std::vector<FoundQuestion> rows_;
+    mutable std::vector<bool> marked_;
     bool more_ = false;
     std::function<void(const Error&)> report_;
 };

@@ -13,53 +13,32 @@ namespace examora
 namespace
 {
 
-// What the index's highlight() puts around each word found: control characters that questions
-// hardly ever hold. A question that does hold one is shown without marks.
-constexpr char16_t kOpen = u'\x02';
-constexpr char16_t kClose = u'\x03';
-
 // The search, with the index as the outer loop so that the questions come in its order (the
 // order of their ids) and the first page is read without the rest; the filters are checked on
-// each question found.
+// each question found before its category is read, the category named once for all of them.
 QString searchSql()
 {
-    return QStringLiteral(
-               "SELECT QUESTIONS.rowid, QUESTIONS.CAT_KEY, CATEGORIES.CATEGORY, "
-               "QUESTIONS.QUESTION_TYPE, QUESTIONS.QUESTION, highlight(%1, 0, char(2), char(3)) "
-               "FROM %1 CROSS JOIN QUESTIONS ON QUESTIONS.rowid = %1.rowid "
-               "LEFT JOIN CATEGORIES ON CATEGORIES.KEY = QUESTIONS.CAT_KEY "
-               "WHERE %1 MATCH ?1 AND %1.rowid > ?2 "
-               "AND (?3 IS NULL OR QUESTIONS.QUESTION_TYPE = ?3) "
-               "AND (?4 = 0 OR QUESTIONS.INCLUDE = '1') "
-               "AND (?5 IS NULL OR CATEGORIES.CATEGORY = ?5) "
-               "ORDER BY %1.rowid LIMIT ?6")
+    return QStringLiteral("SELECT QUESTIONS.rowid, QUESTIONS.CAT_KEY, CATEGORIES.CATEGORY, "
+                          "QUESTIONS.QUESTION_TYPE, QUESTIONS.QUESTION "
+                          "FROM %1 CROSS JOIN QUESTIONS ON QUESTIONS.rowid = %1.rowid "
+                          "LEFT JOIN CATEGORIES ON CATEGORIES.KEY = QUESTIONS.CAT_KEY "
+                          "WHERE %1 MATCH ?1 AND %1.rowid > ?2 "
+                          "AND (?3 IS NULL OR QUESTIONS.QUESTION_TYPE = ?3) "
+                          "AND (?4 = 0 OR QUESTIONS.INCLUDE = '1') "
+                          "AND (?5 IS NULL OR QUESTIONS.CAT_KEY IN "
+                          "(SELECT KEY FROM CATEGORIES WHERE CATEGORY = ?5)) "
+                          "ORDER BY %1.rowid LIMIT ?6")
         .arg(QLatin1String(kSearchTable));
 }
 
-// The question on one line, and where the words found stand in it.
-void takeText(FoundQuestion& found, const Text& stored, const Text& marked)
+// The question on one line.
+QString oneLine(const Text& stored)
 {
-    const QString plain = orEmpty(stored);
-    if (!marked || plain.contains(kOpen) || plain.contains(kClose)) {
-        found.text = plain;
-    } else {
-        found.text.reserve(marked->size());
-        int start = -1;
-        for (const QChar c : *marked) {
-            if (c == kOpen) {
-                start = int(found.text.size());
-            } else if (c == kClose) {
-                if (start >= 0 && found.text.size() > start)
-                    found.marks.emplace_back(start, int(found.text.size()) - start);
-                start = -1;
-            } else {
-                found.text += c;
-            }
-        }
-    }
-    for (QChar& c : found.text)
+    QString text = orEmpty(stored);
+    for (QChar& c : text)
         if (c == u'\r' || c == u'\n')
             c = u' ';
+    return text;
 }
 
 } // namespace
@@ -89,7 +68,7 @@ std::vector<FoundQuestion> QuestionSearch::next(int limit)
         found.categoryKey = int(rows.integer(1));
         found.category = rows.text(2);
         found.type = rows.text(3);
-        takeText(found, rows.text(4), rows.text(5));
+        found.text = oneLine(rows.text(4));
         page.push_back(std::move(found));
     }
     if (!page.empty())
@@ -108,6 +87,15 @@ std::vector<FoundQuestion> QuestionSearch::all()
         if (!more)
             return found;
     }
+}
+
+void QuestionSearch::mark(FoundQuestion& found)
+{
+    if (empty())
+        return;
+    if (!tokenizer_)
+        tokenizer_ = std::make_unique<SearchTokenizer>(store_);
+    found.marks = tokenizer_->marks(found.text, words_);
 }
 
 } // namespace examora

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/search/search_words.h"
 #include "core/store/question.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,7 +30,8 @@ struct FoundQuestion {
     Text category; // none for a question whose category is gone
     Text type;
     QString text; // the question on one line: each line break a blank
-    // Where the words found stand in `text`: start and length of each, in order.
+    // Where the words found stand in `text`: start and length of each, in order; filled by
+    // QuestionSearch::mark (a list marks only the rows it shows).
     std::vector<std::pair<int, int>> marks;
 
     friend bool operator==(const FoundQuestion&, const FoundQuestion&) = default;
@@ -52,12 +55,17 @@ public:
     // Every question found.
     std::vector<FoundQuestion> all();
 
+    // Fills the marks of a question found: the words of its text that start with a word of
+    // the request.
+    void mark(FoundQuestion& found);
+
 private:
     Database& store_;
     SearchRequest request_;
     QStringList words_;
     QString expression_;
-    std::optional<qint64> last_; // the id of the last question returned
+    std::optional<qint64> last_;                 // the id of the last question returned
+    std::unique_ptr<SearchTokenizer> tokenizer_; // made when the first question is marked
 };
 
 } // namespace examora

@@ -13,7 +13,7 @@ namespace
 
 // The release's definition of the index; a marker of another number means another definition,
 // and the index is built again.
-constexpr int kIndexDefinition = 1;
+constexpr int kIndexDefinition = 2;
 
 // The columns the words are looked for in, as QUESTIONS names them.
 const char* const kSearched[] = {"QUESTION",  "RESPONSEA", "RESPONSEB",  "RESPONSEC",
@@ -55,10 +55,13 @@ QStringList createStatements()
     const QString t = table();
     // External content: the texts stay in QUESTIONS only. detail=none keeps no positions, since
     // every word is looked for on its own, never as a phrase or in one column; prefix indexes
-    // answer the first letters of a word without reading every longer word.
+    // answer the first letters of a word without reading every longer word. columnsize=0 keeps
+    // no table of the texts' lengths, which only ranking needs (the questions come in the
+    // order they were added): one write less for every save.
     const QString index =
         QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='QUESTIONS', "
-                       "content_rowid='rowid', tokenize='%3', prefix='1 2 3', detail=none)")
+                       "content_rowid='rowid', tokenize='%3', prefix='1 2 3', detail=none, "
+                       "columnsize=0)")
             .arg(t, searched(), tokenizerOption());
     const QString insertNew = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);")
                                   .arg(t, searched(), searched(QStringLiteral("new.")));

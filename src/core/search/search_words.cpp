@@ -27,61 +27,101 @@ fts5_api* fts5Of(Database& store)
     return api;
 }
 
-// One tokenizer of the index's kind, freed when it goes.
-class Tokenizer
-{
-public:
-    explicit Tokenizer(Database& store)
-    {
-        fts5_api* api = fts5Of(store);
-        void* context = nullptr;
-        if (api->xFindTokenizer(api, kSearchTokenizer, &context, &methods_) != SQLITE_OK ||
-            methods_.xCreate(context, const_cast<const char**>(kSearchTokenizerArguments),
-                             int(std::size(kSearchTokenizerArguments)), &tokenizer_) != SQLITE_OK)
-            throw Error(ErrorNumber::Reserved,
-                        QStringLiteral("The tokenizer of the search index is not available."));
-    }
-    ~Tokenizer()
-    {
-        if (tokenizer_)
-            methods_.xDelete(tokenizer_);
-    }
-    Tokenizer(const Tokenizer&) = delete;
-    Tokenizer& operator=(const Tokenizer&) = delete;
-
-    QStringList words(const QString& typed)
-    {
-        const QByteArray utf8 = typed.toUtf8();
-        QStringList found;
-        const auto take = [](void* into, int flags, const char* token, int length, int, int) {
-            // A colocated token is another form of the one before: one word still.
-            if ((flags & FTS5_TOKEN_COLOCATED) == 0 && length > 0) {
-                auto& list = *static_cast<QStringList*>(into);
-                const QString word = QString::fromUtf8(token, length);
-                if (!list.contains(word))
-                    list << word;
-            }
-            return SQLITE_OK;
-        };
-        if (methods_.xTokenize(tokenizer_, &found, FTS5_TOKENIZE_QUERY, utf8.constData(),
-                               int(utf8.size()), take) != SQLITE_OK)
-            throw Error(ErrorNumber::Reserved,
-                        QStringLiteral("The words to find could not be read."));
-        return found;
-    }
-
-private:
-    fts5_tokenizer methods_{};
-    Fts5Tokenizer* tokenizer_ = nullptr;
+// The tokens of a text as the tokenizer reports them: the token and where it stands in the
+// UTF-8 text.
+struct Token {
+    QByteArray text;
+    int start = 0;
+    int end = 0;
 };
 
 } // namespace
+
+// One tokenizer of the index's kind, freed when it goes.
+struct SearchTokenizer::Methods {
+    fts5_tokenizer methods{};
+    Fts5Tokenizer* tokenizer = nullptr;
+
+    // Every token of `utf8` but the other forms of one (colocated tokens).
+    std::vector<Token> tokens(const QByteArray& utf8, int reason)
+    {
+        std::vector<Token> found;
+        const auto take = [](void* into, int flags, const char* token, int length, int start,
+                             int end) {
+            if ((flags & FTS5_TOKEN_COLOCATED) == 0 && length > 0)
+                static_cast<std::vector<Token>*>(into)->push_back(
+                    {QByteArray(token, length), start, end});
+            return SQLITE_OK;
+        };
+        if (methods.xTokenize(tokenizer, &found, reason, utf8.constData(), int(utf8.size()),
+                              take) != SQLITE_OK)
+            throw Error(ErrorNumber::Reserved, QStringLiteral("The words could not be read."));
+        return found;
+    }
+};
+
+SearchTokenizer::SearchTokenizer(Database& store) : methods_(std::make_unique<Methods>())
+{
+    fts5_api* api = fts5Of(store);
+    void* context = nullptr;
+    if (api->xFindTokenizer(api, kSearchTokenizer, &context, &methods_->methods) != SQLITE_OK ||
+        methods_->methods.xCreate(context, const_cast<const char**>(kSearchTokenizerArguments),
+                                  int(std::size(kSearchTokenizerArguments)),
+                                  &methods_->tokenizer) != SQLITE_OK)
+        throw Error(ErrorNumber::Reserved,
+                    QStringLiteral("The tokenizer of the search index is not available."));
+}
+
+SearchTokenizer::~SearchTokenizer()
+{
+    if (methods_->tokenizer)
+        methods_->methods.xDelete(methods_->tokenizer);
+}
+
+QStringList SearchTokenizer::words(const QString& typed)
+{
+    QStringList found;
+    for (const Token& token : methods_->tokens(typed.toUtf8(), FTS5_TOKENIZE_QUERY)) {
+        const QString word = QString::fromUtf8(token.text);
+        if (!found.contains(word))
+            found << word;
+    }
+    return found;
+}
+
+std::vector<std::pair<int, int>> SearchTokenizer::marks(const QString& text,
+                                                        const QStringList& words)
+{
+    std::vector<QByteArray> starts;
+    for (const QString& word : words)
+        starts.push_back(word.toUtf8());
+    const QByteArray utf8 = text.toUtf8();
+    std::vector<std::pair<int, int>> marks;
+    // The tokens come in order: the UTF-16 position follows them through the text.
+    int byte = 0;
+    int position = 0;
+    const auto positionOf = [&](int at) {
+        position += int(QString::fromUtf8(utf8.constData() + byte, at - byte).size());
+        byte = at;
+        return position;
+    };
+    for (const Token& token : methods_->tokens(utf8, FTS5_TOKENIZE_DOCUMENT)) {
+        bool found = false;
+        for (const QByteArray& start : starts)
+            found = found || token.text.startsWith(start);
+        if (!found || token.start < byte || token.end < token.start)
+            continue;
+        const int start = positionOf(token.start);
+        marks.emplace_back(start, positionOf(token.end) - start);
+    }
+    return marks;
+}
 
 QStringList searchWords(Database& store, const QString& typed)
 {
     if (typed.trimmed().isEmpty())
         return {};
-    return Tokenizer(store).words(typed);
+    return SearchTokenizer(store).words(typed);
 }
 
 QString matchExpression(const QStringList& words)

@@ -23,11 +23,19 @@ namespace examora
 
 FrmInterchangeReport::FrmInterchangeReport(Platform& platform, const InterchangeReport& report,
                                            QWidget* parent)
-    : QDialog(parent), platform_(platform), text_(report.text())
+    : FrmInterchangeReport(platform, report.importing ? tr("Import Report") : tr("Export Report"),
+                           report.summary(), report.text(), parent)
+{
+}
+
+FrmInterchangeReport::FrmInterchangeReport(Platform& platform, const QString& caption,
+                                           const QString& summaryText, const QString& reportText,
+                                           QWidget* parent)
+    : QDialog(parent), platform_(platform), text_(reportText)
 {
     setObjectName("frmInterchangeReport");
-    setWindowTitle(report.importing ? tr("Import Report") : tr("Export Report"));
-    auto* summary = new QLabel(report.summary(), this);
+    setWindowTitle(caption);
+    auto* summary = new QLabel(summaryText, this);
     summary->setObjectName("lblSummary");
     summary->setWordWrap(true);
     auto* text = new QPlainTextEdit(text_, this);

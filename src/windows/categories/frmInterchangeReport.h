@@ -20,6 +20,9 @@ class FrmInterchangeReport : public QDialog
 public:
     FrmInterchangeReport(Platform& platform, const InterchangeReport& report,
                          QWidget* parent = nullptr);
+    // Any other report of the same kind: its caption, summary and text.
+    FrmInterchangeReport(Platform& platform, const QString& caption, const QString& summary,
+                         const QString& text, QWidget* parent = nullptr);
 
 private:
     void fitToLongestLine(QPlainTextEdit* text);

@@ -13,9 +13,11 @@
 #include "widgets/window_parts.h"
 #include "windows/categories/frmAbout.h"
 #include "windows/categories/interchange_menu.h"
+#include "windows/find/frmFind.h"
 #include "windows/paper/frmPaper.h"
 #include "windows/print/show_print_utility.h"
 #include "windows/questions/open_question_editor.h"
+#include "windows/stats/results_menu.h"
 #include "windows/web/frmExamlet.h"
 
 #include <QApplication>
@@ -215,8 +217,19 @@ void FrmMain::buildMenus()
                 show_paper_exam(platform_, *db, this);
         }));
         paper->setObjectName("mnuPaper");
+        // What the results of an exam say: results in, and the statistics.
+        file->addSeparator();
+        add_results_menu(file, this, platform_, guard_, [this] { return store(); });
     }
-    add_edit_menu(menuBar());
+    // Find, on the Edit menu after its own items.
+    QMenu* edit = add_edit_menu(menuBar());
+    edit->addSeparator();
+    QAction* find = edit->addAction(tr("Find..."), this, guard_.slot([this] {
+        if (Database* db = store())
+            show_find(platform_, *db, this);
+    }));
+    find->setObjectName("mnuFind");
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     QMenu* help = menuBar()->addMenu(tr("He&lp "));
     help->setObjectName("mnuHelp");

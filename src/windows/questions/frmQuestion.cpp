@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace examora
 {
@@ -245,7 +246,7 @@ QVariant FrmQuestion::categoryKey() const
     return categoryKeyOf(platform_.settings.read(QStringLiteral("Counter"), QString()));
 }
 
-void FrmQuestion::Form_Load()
+void FrmQuestion::Form_Load(qint64 shown)
 {
     setWindowTitle(QStringLiteral("Examora Questions - [") +
                    platform_.settings.read(QStringLiteral("Category"), QString()) +
@@ -261,7 +262,7 @@ void FrmQuestion::Form_Load()
         if (browser_->count() == 0) {
             no_records();
         } else {
-            browser_->first();
+            browser_->show(std::max(questions_->rowOf(shown), 0) + 1);
             rowShown();
         }
     });

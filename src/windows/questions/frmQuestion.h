@@ -38,7 +38,9 @@ public:
     ~FrmQuestion() override;
 
     // The load step: caption, the category's questions, the first of them or the empty state.
-    void Form_Load();
+    // With `shown`, the question of that id is shown instead of the first, where the category
+    // holds it (Find opens the editor so).
+    void Form_Load(qint64 shown = 0);
 
     int row_number() const;
     int row_count() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QWidget;
 
 namespace examora
@@ -9,7 +11,7 @@ class Database;
 struct Platform;
 
 // Opens the question editor modally on the category named by the Counter setting and returns
-// when it closes.
-void open_question_editor(Platform& platform, Database& store, QWidget* parent);
+// when it closes; with `shown`, on the question of that id where the category holds it.
+void open_question_editor(Platform& platform, Database& store, QWidget* parent, qint64 shown = 0);
 
 } // namespace examora

@@ -4,6 +4,7 @@
 #include "bank.h"
 #include "core/error.h"
 #include "core/search/question_search.h"
+#include "core/search/search_words.h"
 #include "core/store/database.h"
 
 #include <QTemporaryDir>
@@ -152,9 +153,11 @@ private slots:
     void picksOutTheWordsFound()
     {
         QuestionSearch search(*db_, {QStringLiteral("PHOTO place wh"), {}, false, {}});
-        const std::vector<FoundQuestion> found = search.all();
+        std::vector<FoundQuestion> found = search.all();
         QCOMPARE(found.size(), size_t(1));
-        const FoundQuestion& q = found.front();
+        FoundQuestion& q = found.front();
+        QVERIFY(q.marks.empty()); // marked when asked
+        search.mark(q);
         QCOMPARE(q.text, QStringLiteral("Where does photosynthesis take place?"));
         QCOMPARE(q.category, QStringLiteral("Biology"));
         QCOMPARE(q.type, QStringLiteral("MC"));
@@ -162,6 +165,19 @@ private slots:
         for (const auto& [start, length] : q.marks)
             marked << q.text.mid(start, length);
         QCOMPARE(marked, (QStringList{"Where", "photosynthesis", "place"}));
+    }
+
+    // Marks stand where the words stand in the text as the list shows it: past letters outside
+    // the first plane, and over accented letters.
+    void marksStandInTheText()
+    {
+        SearchTokenizer tokenizer(*db_);
+        const QString text = QStringLiteral("😀 Das RÉSUMÉ, (photo-synthèse) «résumés»");
+        QStringList marked;
+        for (const auto& [start, length] :
+             tokenizer.marks(text, tokenizer.words(QStringLiteral("Resume SYNTH"))))
+            marked << text.mid(start, length);
+        QCOMPARE(marked, (QStringList{"RÉSUMÉ", "synthèse", "résumés"}));
     }
 
     void pagesFollowOneAnother()

@@ -12,6 +12,7 @@
 #include "windows/categories/frmAbout.h"
 #include "windows/categories/frmExport.h"
 #include "windows/categories/frmMain.h"
+#include "windows/find/frmFind.h"
 #include "windows/print/frmPrint.h"
 #include "windows/questions/frmQuestion.h"
 #include "windows/web/frmExamlet.h"
@@ -83,11 +84,13 @@ private slots:
         FrmExamlet wizard(t.platform, *store);
         FrmAbout about;
         FrmExport exporting({}, 0);
+        FrmFind finding(t.platform, *store);
         FrmHelpPrint printPrompt(t.platform);
         FrmHelpServer serverPrompt(t.platform);
         QStringList unknown;
-        for (QWidget* window : std::initializer_list<QWidget*>{
-                 &main, &editor, &print, &wizard, &about, &exporting, &printPrompt, &serverPrompt})
+        for (QWidget* window :
+             std::initializer_list<QWidget*>{&main, &editor, &print, &wizard, &about, &exporting,
+                                             &finding, &printPrompt, &serverPrompt})
             for (const QString& caption : captionsOf(window))
                 for (const WordSpan& span : wordsToCheck(caption)) {
                     const QString word = caption.mid(span.start, span.length);
