@@ -75,10 +75,15 @@ std::vector<QrSymbol> codesNearMarks(const cv::Mat& grey, const std::array<Found
             cv::Rect(int(x0), int(y0), int(reach + back), int(reach + back)) & page;
         if (area.empty())
             continue;
+        bool sheets = false;
         for (QrSymbol symbol : codesIn(grey(area), sharpen)) {
             symbol.centre += cv::Point2f(float(area.x), float(area.y));
+            sheets = sheets || parseSheetCode(symbol.text).has_value();
             found.push_back(std::move(symbol));
         }
+        // A sheet has one code: the other corners need no search once it is found.
+        if (sheets)
+            break;
     }
     return found;
 }
