@@ -12,7 +12,8 @@
 // Every connection is opened as the program opens its own: NOMUTEX, the same cache size,
 // secure_delete FAST and foreign keys.
 //
-//   bench_find [--questions=N] [--runs=N] [--builds=N] [--folder=DIR] [--keep]
+//   bench_find [--questions=N] [--runs=N] [--saves=N] [--builds=N] [--folder=DIR] [--keep]
+//              [--parts=query,save,build]
 //
 // The bank is written under --folder as find-N.mdb and deleted at the end unless --keep is
 // given; a bank kept from an earlier run is used again.
@@ -34,6 +35,7 @@
 #include <optional>
 #include <random>
 #include <sqlite3.h>
+#include <tuple>
 #include <vector>
 
 using namespace examora;
@@ -164,6 +166,24 @@ Question newQuestion(std::mt19937_64& random, int categories)
     return q;
 }
 
+double mean(const std::vector<double>& v)
+{
+    double sum = 0;
+    for (double x : v)
+        sum += x;
+    return v.empty() ? 0 : sum / double(v.size());
+}
+
+// The median of ours / base over the pairs run one after the other: a slow spell of the disk
+// falls on both of a pair.
+double pairRatio(const std::vector<double>& ours, const std::vector<double>& base)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.size() && i < base.size(); ++i)
+        ratios.push_back(ours[i] / base[i]);
+    return spread(ratios).median;
+}
+
 void printSpread(const char* what, const Spread& ours, const Spread& base, const char* baseLabel)
 {
     std::printf("%-2s ours median %8.3f ms p95 %8.3f ms | %s median %8.3f ms p95 %8.3f ms | "
@@ -180,9 +200,12 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     const int questions = option(args, "questions", "1000000").toInt();
     const int runs = option(args, "runs", "41").toInt();
+    const int saves = option(args, "saves", "101").toInt();
     const int builds = option(args, "builds", "3").toInt();
     const QString folder = option(args, "folder", QDir::currentPath());
     const bool keep = args.contains("--keep");
+    const QStringList parts =
+        option(args, "parts", QStringLiteral("query,save,build")).split(QLatin1Char(','));
     QDir().mkpath(folder);
     const QString bank = QDir(folder).filePath(QStringLiteral("find-%1.mdb").arg(questions));
     const QString plain = QDir(folder).filePath(QStringLiteral("find-%1-plain.mdb").arg(questions));
@@ -223,7 +246,7 @@ int main(int argc, char* argv[])
         {"one category", ask("cell", {}, false, unit), shape.categories / 2},
     };
 
-    {
+    if (parts.contains("query")) {
         auto ours = Database::open(bank);
         sqlite3* bare = openBare(bank);
         std::printf("\nquery, first page of 100 (%d runs each, in turn):\n", runs);
@@ -260,17 +283,17 @@ int main(int argc, char* argv[])
         sqlite3_close(bare);
     }
 
-    {
+    if (parts.contains("save")) {
         QFile::remove(plain);
         if (!QFile::copy(bank, plain))
             qFatal("cannot copy the bank");
         auto withIndex = Database::open(bank);
         auto without = Database::open(plain);
         dropSearchIndex(*without);
-        std::printf("\nan editor's save, one transaction each (%d runs each, in turn):\n", runs);
+        std::printf("\nan editor's save, one transaction each (%d runs each, in turn):\n", saves);
         std::mt19937_64 random(7);
         std::vector<double> insertA, insertB, changedA, changedB, sameA, sameB;
-        for (int i = 0; i < runs; ++i) {
+        for (int i = 0; i < saves; ++i) {
             const Question q = newQuestion(random, shape.categories);
             // The same question goes to the same id in both files.
             QuestionRepository ours(*withIndex), base(*without);
@@ -290,15 +313,22 @@ int main(int argc, char* argv[])
             sameA.push_back(timed([&] { ours.update(changed); }));
             sameB.push_back(timed([&] { base.update(changed); }));
         }
-        printSpread("a new question saved", spread(insertA), spread(insertB), "without index");
-        printSpread("written back, its text changed", spread(changedA), spread(changedB),
-                    "without index");
-        printSpread("written back unchanged", spread(sameA), spread(sameB), "without index");
+        for (const auto& [label, a, b] :
+             {std::tuple{"a new question saved", &insertA, &insertB},
+              std::tuple{"written back, its text changed", &changedA, &changedB},
+              std::tuple{"written back unchanged", &sameA, &sameB}}) {
+            std::printf("%s\n", label);
+            printSpread("", spread(*a), spread(*b), "without index");
+            std::printf("   median of the pairs' ratios %.2f; slowest ours %.1f ms, without index "
+                        "%.1f ms; mean ours %.3f ms, without index %.3f ms\n",
+                        pairRatio(*a, *b), *std::max_element(a->begin(), a->end()),
+                        *std::max_element(b->begin(), b->end()), mean(*a), mean(*b));
+        }
         std::printf("goal: at most 1.5\n");
     }
     QFile::remove(plain);
 
-    {
+    if (parts.contains("build")) {
         auto ours = Database::open(bank);
         sqlite3* bare = openBare(bank);
         std::printf("\nbuilding the index (%d runs each, in turn):\n", builds);

@@ -1,6 +1,8 @@
-// Times importing 10,000 questions from a GIFT file and from a Moodle XML file against
-// inserting the same rows with one prepared statement in one transaction through the bare
-// SQLite C API, each into a fresh copy of an empty bank, and prints the ratios.
+// Times importing 10,000 questions from a GIFT, a Moodle XML and a CSV file against inserting
+// the same rows with one prepared statement in one transaction through the bare SQLite C API
+// (its connection opened as the program opens its own), each into a fresh copy of an empty
+// bank, the runs taking turns, and prints the ratios in wall and in CPU time (every thread's).
+// It also times exporting the bank in every format.
 //
 //   bench_interchange [--questions=N] [--folder=DIR] [--iterations=N] [benchmark flags]
 #include "bank_generator.h"
@@ -35,6 +37,9 @@ struct Bench {
     QString target;
     QString gift;
     QString moodle;
+    QString csv;
+    QString source; // the generated bank the files were exported from
+    std::vector<int> categories;
     int questions = 0;
     // The rows an import makes, as UTF-8 text per column (none for NULL), and integers.
     std::vector<std::vector<std::optional<std::string>>> rows;
@@ -84,6 +89,42 @@ void BM_ImportMoodle(benchmark::State& state)
     importFile(state, g->moodle);
 }
 
+void BM_ImportCsv(benchmark::State& state)
+{
+    importFile(state, g->csv);
+}
+
+void exportAll(benchmark::State& state, Format format, const char* name)
+{
+    auto db = Database::open(g->source);
+    const QString out = path(QLatin1String(name));
+    for (auto _ : state) {
+        const InterchangeReport report = exportQuestions(*db, out, format, {g->categories, false});
+        benchmark::DoNotOptimize(report.lines.size());
+    }
+    QFile::remove(out);
+}
+
+void BM_ExportGift(benchmark::State& state)
+{
+    exportAll(state, Format::Gift, "out.gift");
+}
+
+void BM_ExportMoodle(benchmark::State& state)
+{
+    exportAll(state, Format::Moodle, "out.xml");
+}
+
+void BM_ExportCsv(benchmark::State& state)
+{
+    exportAll(state, Format::Csv, "out.csv");
+}
+
+void BM_ExportQti(benchmark::State& state)
+{
+    exportAll(state, Format::Qti, "out.zip");
+}
+
 // The same rows through the bare C API: one category, one prepared INSERT, one transaction.
 void BM_InsertPlain(benchmark::State& state)
 {
@@ -95,11 +136,7 @@ void BM_InsertPlain(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         freshBank();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(g->target).constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr);
-        // The program's connections check CAT_KEY against CATEGORIES too.
-        sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        sqlite3* db = bench::openLikeTheProgram(g->target);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(db,
@@ -180,19 +217,21 @@ int main(int argc, char* argv[])
     bench.target = path("data.mdb");
     bench.gift = path("questions.gift");
     bench.moodle = path("questions.xml");
+    bench.csv = path("questions.csv");
     createDataFile(bench.empty, QStringLiteral("' engine\r\n"), false);
 
     // The files: a generated bank of realistic questions, exported in both formats.
     bench::BankShape shape;
     shape.questions = questions;
     shape.categories = 20;
-    const QString source = path("source.mdb");
-    bench::writeQuestionBank(source, shape);
+    bench.source = path("source.mdb");
+    bench::writeQuestionBank(bench.source, shape);
     {
-        auto db = Database::open(source);
-        const std::vector<int> keys = CategoryRepository(*db).keys();
-        exportQuestions(*db, bench.gift, Format::Gift, {keys, false});
-        exportQuestions(*db, bench.moodle, Format::Moodle, {keys, false});
+        auto db = Database::open(bench.source);
+        bench.categories = CategoryRepository(*db).keys();
+        exportQuestions(*db, bench.gift, Format::Gift, {bench.categories, false});
+        exportQuestions(*db, bench.moodle, Format::Moodle, {bench.categories, false});
+        exportQuestions(*db, bench.csv, Format::Csv, {bench.categories, false});
     }
     keepImportedRows();
     std::printf("%d questions: GIFT %.1f MB, Moodle XML %.1f MB\n", questions,
@@ -200,21 +239,31 @@ int main(int argc, char* argv[])
                 double(QFileInfo(bench.moodle).size()) / 1e6);
     std::fflush(stdout);
 
-    for (auto [name, fn] : {std::pair{"BM_ImportGift", &BM_ImportGift},
-                            std::pair{"BM_ImportMoodle", &BM_ImportMoodle},
-                            std::pair{"BM_InsertPlain", &BM_InsertPlain}})
-        benchmark::RegisterBenchmark(name, fn)
-            ->Iterations(iterations)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+    // The imports and their baseline take turns, three rounds; then each export once a round.
+    bench::registerAlternating({{"BM_ImportGift", &BM_ImportGift},
+                                {"BM_InsertPlain", &BM_InsertPlain},
+                                {"BM_ImportMoodle", &BM_ImportMoodle},
+                                {"BM_InsertPlain", &BM_InsertPlain},
+                                {"BM_ImportCsv", &BM_ImportCsv},
+                                {"BM_InsertPlain", &BM_InsertPlain}},
+                               3, iterations);
+    bench::registerAlternating({{"BM_ExportGift", &BM_ExportGift},
+                                {"BM_ExportMoodle", &BM_ExportMoodle},
+                                {"BM_ExportCsv", &BM_ExportCsv},
+                                {"BM_ExportQti", &BM_ExportQti}},
+                               3, std::max(1, iterations / 5));
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\nGoal: an import takes at most twice as long as the plain insert (ratio at "
-                "most 2.0).\n");
+    std::printf("\nGoal: an import within 1.5 times the plain insert, in wall and in CPU time.\n");
     bench::printRatio(reporter, "GIFT", "BM_ImportGift", "import", "BM_InsertPlain",
                       "the same rows inserted");
     bench::printRatio(reporter, "Moodle XML", "BM_ImportMoodle", "import", "BM_InsertPlain",
                       "the same rows inserted");
+    bench::printRatio(reporter, "CSV", "BM_ImportCsv", "import", "BM_InsertPlain",
+                      "the same rows inserted");
+    for (const char* name : {"BM_ExportGift", "BM_ExportMoodle", "BM_ExportCsv", "BM_ExportQti"})
+        if (const std::optional<bench::Time> t = reporter.time(name))
+            std::printf("%s: %.1f ms (CPU %.1f ms)\n", name, t->real, t->cpu);
     return 0;
 }

@@ -5,6 +5,7 @@
 // (a temporary file flushed to the disk, then renamed over the page, the disk asked to start on
 // every megabyte as it is written). The ratios are printed at the end.
 
+#include "bench_runs.h"
 #include "core/web/asp_values.h"
 #include "core/web/page_files.h"
 #include "exam_fixtures.h"
@@ -159,8 +160,9 @@ Exam& examOf(int count)
     makeDataFile(exam->folder.path(), QString(600, QLatin1Char('x')) + QStringLiteral("\r\n%>"));
     exam->db = openBank(exam->folder.path());
     fillOutBin(*exam->db, examRows(count));
-    if (sqlite3_open_v2(QFile::encodeName(exam->folder.filePath("data.mdb")).constData(),
-                        &exam->plain, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    // The baseline's connection is opened as the program opens its own.
+    exam->plain = bench::openLikeTheProgram(exam->folder.filePath("data.mdb"));
+    if (!exam->plain)
         qFatal("cannot open the bank");
     exam->pagePath = exam->folder.filePath("page.htm");
     exam->rawPath = exam->folder.filePath("raw.bin");
@@ -250,32 +252,19 @@ void BM_ServerBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * exam.serverBytes);
 }
 
-BENCHMARK(BM_PracticePage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PracticeBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PracticeBytes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ServerPage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ServerBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ServerBytes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-// Shows the runs as usual and keeps their times for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
+// The program's runs and its baselines' take turns, three rounds, each run timed on its own.
+void registerAll()
 {
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {} // plain text for logs
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-    }
-    double of(const std::string& name) const
-    {
-        const auto it = seconds.find(name);
-        return it == seconds.end() ? 0 : it->second;
-    }
-    std::map<std::string, double> seconds;
-};
+    for (int round = 0; round < 3; ++round)
+        for (const int n : {1000, 10000})
+            for (const auto& [name, fn] : {std::pair{"BM_PracticePage", &BM_PracticePage},
+                                           std::pair{"BM_PracticeBaseline", &BM_PracticeBaseline},
+                                           std::pair{"BM_PracticeBytes", &BM_PracticeBytes},
+                                           std::pair{"BM_ServerPage", &BM_ServerPage},
+                                           std::pair{"BM_ServerBaseline", &BM_ServerBaseline},
+                                           std::pair{"BM_ServerBytes", &BM_ServerBytes}})
+                benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMillisecond);
+}
 
 } // namespace
 
@@ -284,21 +273,20 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    registerAll();
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nGoals at 10,000 questions: at most 3 times (a) the same bytes, at most 1.5 "
                 "times (b) the C API baseline.\n");
     for (const char* page : {"Practice", "Server"})
         for (const char* n : {"1000", "10000"}) {
             const std::string tail = std::string("/") + n;
-            const double ours = reporter.of(std::string("BM_") + page + "Page" + tail);
-            const double bytes = reporter.of(std::string("BM_") + page + "Bytes" + tail);
-            const double plain = reporter.of(std::string("BM_") + page + "Baseline" + tail);
-            if (ours <= 0 || bytes <= 0 || plain <= 0)
-                continue;
-            std::printf("%-8s page, %5s questions: %7.2f ms; (a) same bytes %6.2f ms, ratio %.2f; "
-                        "(b) C API %6.2f ms, ratio %.2f\n",
-                        page, n, ours * 1e3, bytes * 1e3, ours / bytes, plain * 1e3, ours / plain);
+            const std::string ours = std::string("BM_") + page + "Page" + tail;
+            const std::string what = std::string(page) + " page, " + n + " questions";
+            bench::printRatio(reporter, what.c_str(), ours, "page",
+                              std::string("BM_") + page + "Bytes" + tail, "(a) the same bytes");
+            bench::printRatio(reporter, what.c_str(), ours, "page",
+                              std::string("BM_") + page + "Baseline" + tail, "(b) the C API");
         }
     benchmark::Shutdown();
     return 0;

@@ -30,6 +30,34 @@ double median(std::vector<double> values)
 
 } // namespace
 
+sqlite3* openLikeTheProgram(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_exec(db,
+                 "PRAGMA foreign_keys = ON; PRAGMA secure_delete = FAST; "
+                 "PRAGMA cache_size = -65536;",
+                 nullptr, nullptr, nullptr);
+    return db;
+}
+
+void registerAlternating(
+    const std::vector<std::pair<const char*, void (*)(benchmark::State&)>>& benchmarks, int rounds,
+    int iterations)
+{
+    for (int round = 0; round < rounds; ++round)
+        for (const auto& [name, fn] : benchmarks)
+            benchmark::RegisterBenchmark(name, fn)
+                ->Iterations(iterations)
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime();
+}
+
 std::optional<RunOptions> readRunOptions(int argc, char** argv, RunOptions defaults)
 {
     RunOptions options = defaults;

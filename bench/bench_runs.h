@@ -7,11 +7,25 @@
 #include <benchmark/benchmark.h>
 #include <map>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace examora::bench
 {
+
+// A connection of a baseline, opened as the program opens its own: no mutex (one thread),
+// foreign keys on, secure_delete FAST and the same page cache. Null when the file cannot be
+// opened.
+sqlite3* openLikeTheProgram(const QString& path);
+
+// Registers the benchmarks so that their runs alternate: each in turn, `rounds` times, every
+// run of `iterations` iterations, in milliseconds of real time, the CPU time that of the whole
+// process (every thread). The times of one name gather over its rounds.
+void registerAlternating(
+    const std::vector<std::pair<const char*, void (*)(benchmark::State&)>>& benchmarks, int rounds,
+    int iterations);
 
 // --questions=N, --folder=DIR (where the bank's folder is made) and --iterations=N.
 struct RunOptions {

@@ -14,6 +14,24 @@
 namespace examora
 {
 
+namespace
+{
+
+// A row for the terminal: one line, its cells apart by tabs, so a question text's own tabs and
+// line breaks become blanks.
+QString tableLine(const QStringList& cells)
+{
+    QStringList flat;
+    for (QString cell : cells) {
+        for (const QChar c : {u'\t', u'\r', u'\n'})
+            cell.replace(c, u' ');
+        flat << cell;
+    }
+    return flat.join(u'\t') + u'\n';
+}
+
+} // namespace
+
 int runResults(const QStringList& arguments)
 {
     QCommandLineParser parser;
@@ -56,10 +74,10 @@ int runStats(const QStringList& arguments)
         print(stdout, summary);
         return 0;
     }
-    QString table = statisticsHeader().join(u'\t') + u'\n';
+    QString table = tableLine(statisticsHeader());
     for (const ExamStatistics& stats : exams)
         for (const ItemStatistics& item : stats.items)
-            table += statisticsRow(stats, item).join(u'\t') + u'\n';
+            table += tableLine(statisticsRow(stats, item));
     print(stdout, summary + table);
     return 0;
 }

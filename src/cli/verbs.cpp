@@ -35,7 +35,7 @@ std::span<const Verb> verbs()
          "tabs. --type keeps the questions of one type (TF, MC or MA), --marked those marked "
          "for exams, --category those of the category of that name. Quotes, stars, colons, "
          "parentheses, AND, OR, NOT and NEAR are plain text; a word that begins with a minus "
-         "follows \"--\". Exit code 0 when a question was found, 1 when none was."},
+         "goes after --. Exit code 0 when a question was found, 1 when none was."},
         {"paper",
          "examora paper OUT.pdf (--category NAME --count N | --marked [--category NAME])\n"
          "          [--versions N] [--seed S] [--sheets N] [--paper a4|letter] [--title T]\n"

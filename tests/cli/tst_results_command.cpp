@@ -2,6 +2,7 @@
 // server exam page written by "examora page", its results file imported, the figures printed
 // and written to CSV.
 #include "bank.h"
+#include "core/exams/csv_records.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -80,7 +81,7 @@ private slots:
             auto db = openBank(folder_.path());
             const int science = addCategory(*db, "Science");
             // Three Multiple Choice questions, key A, responses A to E in that order on the page.
-            for (const char* text : {"Water boils at 100 C.", "Ice floats.", "Air has mass."})
+            for (const char* text : {"Water boils\tat 100 C.", "Ice floats.", "Air\r\nhas mass."})
                 addQuestion(*db, science, questionRow(text));
         }
         writeFile(path("secret.txt"), "s3cret\n");
@@ -135,7 +136,10 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF\"Exam\",\"No.\""));
-        QCOMPARE(bytes.count("\r\n"), 4);
+        // The header and three questions, a line break inside a question kept in its quotes.
+        const auto records = csvRecords(QString::fromUtf8(bytes.sliced(3)));
+        QCOMPARE(records.size(), size_t(4));
+        QVERIFY(bytes.contains("\"Air\r\nhas mass.\""));
 
         // A question deleted from the bank keeps its figures in the exam, named as gone; the
         // category no longer has it.

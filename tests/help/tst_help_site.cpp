@@ -12,6 +12,7 @@
 #include "windows/paper/frmPaper.h"
 #include "windows/print/frmPrint.h"
 #include "windows/questions/frmQuestion.h"
+#include "windows/stats/frmStats.h"
 #include "windows/web/frmExamlet.h"
 
 #include <QAction>
@@ -59,7 +60,7 @@ private slots:
         QTest::addColumn<QString>("page");
         for (const char* page :
              {"index.htm", "help/index.htm", "help/print.htm", "help/exam.htm", "help/server.htm",
-              "help/interchange.htm", "help/paper.htm", "help/grading.htm"})
+              "help/interchange.htm", "help/paper.htm", "help/results.htm", "help/grading.htm"})
             QTest::newRow(page) << page;
     }
     void everyPageIsThere()
@@ -132,6 +133,10 @@ private slots:
         QTest::mouseClick(paper.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
         check("the paper exam's Help");
 
+        FrmStats statistics(t.platform, *main.store());
+        QTest::mouseClick(statistics.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
+        check("the statistics window's Help");
+
         FrmHelpPrint print(t.platform);
         QTest::mouseClick(print.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
         check("the printer prompt's Help");
@@ -141,7 +146,7 @@ private slots:
 
         QCOMPARE(opened, QStringList({"help/index.htm", "help/index.htm", ".", "help/index.htm",
                                       "help/exam.htm", "help/print.htm", "help/paper.htm",
-                                      "help/print.htm", "help/server.htm"}));
+                                      "help/results.htm", "help/print.htm", "help/server.htm"}));
     }
 };
 

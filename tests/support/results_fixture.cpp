@@ -28,6 +28,7 @@ ExamRecord fixtureExam(const std::array<qint64, 5>& bankIds)
     ExamRecord exam;
     exam.id = QStringLiteral("20261201-090000-123456");
     exam.title = QStringLiteral("Fixture");
+    exam.made = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
     exam.questions = {
         question(QStringLiteral("MC"), QStringLiteral("ABCD"), QStringLiteral("B"), bankIds[0]),
         question(QStringLiteral("MC"), QStringLiteral("ABC"), QStringLiteral("A"), bankIds[1]),

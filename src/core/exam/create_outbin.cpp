@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <sqlite3.h>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace examora
@@ -58,11 +62,111 @@ QString idList(const std::vector<qint64>& ids)
     return list;
 }
 
-// Copies the candidates into the emptied TMP in query order: ascending MODIFIED, a question
-// without one first, questions of equal time in the order they were added. Only the keys are
-// sorted; the rows are then copied in that order. Returns their bank rows in that order.
+// The bank row and MODIFIED of each candidate, noted by an SQL function of the copy's own
+// statement as SQLite reads the rows (in whatever order it reads them), then put in the
+// candidates' order here: the copy stays the only pass over the questions. MODIFIED is text
+// or none (a STRICT TEXT column); should another value turn up, the rows are found again the
+// slower way.
+class CandidateRows
+{
+public:
+    static constexpr const char* kFunction = "examora_candidate";
+
+    explicit CandidateRows(sqlite3* db) : db_(db)
+    {
+        if (db_)
+            sqlite3_create_function(db_, kFunction, 3, SQLITE_UTF8, this, note, nullptr, nullptr);
+    }
+    ~CandidateRows()
+    {
+        if (db_)
+            sqlite3_create_function(db_, kFunction, 3, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                                    nullptr);
+    }
+    CandidateRows(const CandidateRows&) = delete;
+    CandidateRows& operator=(const CandidateRows&) = delete;
+
+    size_t count() const { return rows_.size(); }
+    bool usable() const { return usable_; }
+
+    // The bank rows in the candidates' order: ascending MODIFIED (compared as SQLite's BINARY
+    // collation does, none first), then row id.
+    std::vector<qint64> inOrder() const
+    {
+        std::vector<Row> rows = rows_;
+        const auto text = [this](const Row& r) {
+            return std::string_view(times_.data() + r.at, r.length);
+        };
+        std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+            if (a.none != b.none)
+                return a.none;
+            if (const int c = text(a).compare(text(b)); c != 0)
+                return c < 0;
+            return a.id < b.id;
+        });
+        std::vector<qint64> ids;
+        ids.reserve(rows.size());
+        for (const Row& r : rows)
+            ids.push_back(r.id);
+        return ids;
+    }
+
+private:
+    struct Row {
+        qint64 id;
+        size_t at;
+        int length;
+        bool none;
+    };
+
+    // examora_candidate(rowid, MODIFIED, value): notes the row and gives back the value.
+    static void note(sqlite3_context* context, int, sqlite3_value** values)
+    {
+        auto& self = *static_cast<CandidateRows*>(sqlite3_user_data(context));
+        const int type = sqlite3_value_type(values[1]);
+        if (type != SQLITE_NULL && type != SQLITE_TEXT)
+            self.usable_ = false;
+        try {
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
+            const int length = text ? sqlite3_value_bytes(values[1]) : 0;
+            self.rows_.push_back(
+                {sqlite3_value_int64(values[0]), self.times_.size(), length, type == SQLITE_NULL});
+            self.times_.append(text ? text : "", size_t(length));
+        } catch (const std::bad_alloc&) {
+            return sqlite3_result_error_nomem(context);
+        }
+        sqlite3_result_value(context, values[2]);
+    }
+
+    sqlite3* db_;
+    std::vector<Row> rows_;
+    std::string times_; // every MODIFIED one after the other
+    bool usable_ = true;
+};
+
+// Copies the candidates into the emptied TMP in query order (ascending MODIFIED, a question
+// without one first, questions of equal time in the order they were added) in one INSERT ...
+// SELECT. Returns their bank rows in that order.
 std::vector<qint64> copyCandidates(Database& store, const CandidateQuery& query)
 {
+    // Registered before the statement is prepared, which looks the function up.
+    CandidateRows rows(store.handle());
+    QStringList columns;
+    for (const QuestionColumn& c : contentColumns())
+        columns << QStringLiteral("QUESTIONS.") + QLatin1String(c.name);
+    // The function stands for the last column: it sees each row copied, once.
+    columns.back() = QStringLiteral("%1(QUESTIONS.rowid, QUESTIONS.MODIFIED, %2)")
+                         .arg(QLatin1String(CandidateRows::kFunction), columns.back());
+    auto copy = store.prepare(QStringLiteral("INSERT INTO TMP (") + columnList(contentColumns()) +
+                              QStringLiteral(") SELECT ") + columns.join(QStringLiteral(", ")) +
+                              QLatin1Char(' ') + query.from +
+                              QStringLiteral("ORDER BY QUESTIONS.MODIFIED, QUESTIONS.rowid"));
+    copy.bind(query.values);
+    copy.run();
+    if (rows.usable() && qint64(rows.count()) == qint64(store.changes()))
+        return rows.inOrder();
+    // The slower way: the row ids sorted, then TMP filled again in their order.
+    store.execute(QStringLiteral("DELETE FROM TMP"));
     std::vector<qint64> ids;
     {
         auto order = store.prepare(QStringLiteral("SELECT QUESTIONS.rowid ") + query.from +
@@ -71,22 +175,28 @@ std::vector<qint64> copyCandidates(Database& store, const CandidateQuery& query)
         while (order.step())
             ids.push_back(order.integer(0));
     }
-    if (ids.empty())
-        return ids;
-    auto copy = store.prepare(QStringLiteral("INSERT INTO TMP (") + columnList(contentColumns()) +
-                              QStringLiteral(") SELECT ") +
-                              columnList(contentColumns(), QStringLiteral("QUESTIONS")) +
-                              QStringLiteral(" FROM json_each(?) AS picked CROSS JOIN QUESTIONS "
-                                             "ON QUESTIONS.rowid = picked.value "
-                                             "ORDER BY picked.key"));
-    copy.bindText(1, idList(ids));
-    copy.run();
+    store.execute(QStringLiteral("INSERT INTO TMP (") + columnList(contentColumns()) +
+                      QStringLiteral(") SELECT ") +
+                      columnList(contentColumns(), QStringLiteral("QUESTIONS")) +
+                      QStringLiteral(" FROM json_each(?) AS picked CROSS JOIN QUESTIONS "
+                                     "ON QUESTIONS.rowid = picked.value ORDER BY picked.key"),
+                  {idList(ids)});
     return ids;
 }
 
-std::vector<qint64> tmpRowIds(Database& store)
+// TMP's row ids in its natural order, `count` of them: a run of consecutive ids, as a copy
+// into the emptied table makes them, is known from its ends.
+std::vector<qint64> tmpRowIds(Database& store, qint64 count)
 {
     std::vector<qint64> ids;
+    {
+        auto ends = store.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM TMP"));
+        if (ends.step() && !ends.isNull(0) && ends.integer(1) - ends.integer(0) + 1 == count) {
+            ids.resize(size_t(count));
+            std::iota(ids.begin(), ids.end(), ends.integer(0));
+            return ids;
+        }
+    }
     auto rows = store.prepare(QStringLiteral("SELECT rowid FROM TMP ORDER BY rowid"));
     while (rows.step())
         ids.push_back(rows.integer(0));
@@ -95,7 +205,7 @@ std::vector<qint64> tmpRowIds(Database& store)
 
 // Moves the drawn TMP rows into OUT_BIN in the order drawn, in one statement each way. A drawn
 // row keeps the fourteen content columns, without CAT_KEY.
-void moveDrawn(Database& store, const std::vector<qint64>& drawn)
+void moveDrawn(Database& store, const std::vector<qint64>& drawn, bool all)
 {
     if (drawn.empty())
         return;
@@ -109,16 +219,21 @@ void moveDrawn(Database& store, const std::vector<qint64>& drawn)
                       QStringLiteral(" FROM json_each(?) AS drawn CROSS JOIN TMP ON TMP.rowid = "
                                      "drawn.value ORDER BY drawn.key"),
                   {list});
-    store.execute(QStringLiteral("DELETE FROM TMP WHERE rowid IN (SELECT value FROM json_each(?))"),
-                  {list});
+    if (all)
+        store.execute(QStringLiteral("DELETE FROM TMP"));
+    else
+        store.execute(
+            QStringLiteral("DELETE FROM TMP WHERE rowid IN (SELECT value FROM json_each(?))"),
+            {list});
 }
 
 // Draws `draws` questions from TMP: each time the k-th of the remaining rows, k = Int(remaining
 // * r + 1). Once none remains, the next draw fails with 3021 after the drawn ones are moved.
 // Returns the positions drawn, in the order drawn, among TMP's rows.
-std::vector<std::size_t> drawAtRandom(Database& store, RandomSource& random, qint64 draws)
+std::vector<std::size_t> drawAtRandom(Database& store, RandomSource& random, qint64 draws,
+                                      qint64 candidates)
 {
-    const std::vector<qint64> ids = tmpRowIds(store);
+    const std::vector<qint64> ids = tmpRowIds(store, candidates);
     RemainingRows remaining(ids.size());
     std::vector<qint64> drawn;
     std::vector<std::size_t> positions;
@@ -135,7 +250,7 @@ std::vector<std::size_t> drawAtRandom(Database& store, RandomSource& random, qin
         positions.push_back(remaining.take(std::size_t(k)));
         drawn.push_back(ids[positions.back()]);
     }
-    moveDrawn(store, drawn);
+    moveDrawn(store, drawn, remaining.count() == 0);
     if (exhausted)
         throw Error::noCurrentRecord();
     return positions;
@@ -167,7 +282,7 @@ bool selectQuestions(Database& store, RandomSource& random, const ExamChoice& ch
         // TMP's rows stand in the candidates' order, so a position among them is one among
         // the candidates.
         for (const std::size_t p :
-             drawAtRandom(store, random, choice.useRandom ? choice.questionCount : n))
+             drawAtRandom(store, random, choice.useRandom ? choice.questionCount : n, n))
             chosen.push_back(candidates[p]);
     } else {
         copyInOrder(store);

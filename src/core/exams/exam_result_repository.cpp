@@ -25,15 +25,18 @@ void bindResult(Statement& row, const ExamResult& result)
     row.bindReal(8, result.score);
 }
 
+// One statement for all the answers of a result, reset between them: an import of thousands
+// of results stores a hundred answers each.
 void addAnswers(Database& store, qint64 key, const QStringList& answers)
 {
+    auto row = store.prepare(
+        QStringLiteral("INSERT INTO EXAM_ANSWERS (RESULT_KEY, POSITION, ANSWER) VALUES (?, ?, ?)"));
     for (int p = 0; p < answers.size(); ++p) {
-        auto row = store.prepare(QStringLiteral(
-            "INSERT INTO EXAM_ANSWERS (RESULT_KEY, POSITION, ANSWER) VALUES (?, ?, ?)"));
         row.bindInteger(1, key);
         row.bindInteger(2, p + 1);
         row.bindText(3, answers[p]);
         row.run();
+        sqlite3_reset(row.raw());
     }
 }
 

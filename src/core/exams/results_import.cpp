@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <optional>
 
@@ -44,6 +45,19 @@ bool isRight(const ExamQuestion& question, const PlacedQuestion& placed, const Q
 {
     const bool multiple = question.type.compare(QLatin1String("MA"), Qt::CaseInsensitive) == 0;
     return printed == placed.answer && (multiple || !placed.answer.isEmpty());
+}
+
+// The name and time stamp of every server row stored for an exam, read once per exam: a file
+// holds thousands of rows.
+QSet<QString> storedRows(Database& store, const QString& examId)
+{
+    auto rows = store.prepare(QStringLiteral(
+        "SELECT NAME, TAKEN FROM EXAM_RESULTS WHERE EXAM_ID = ? AND SOURCE = 'server'"));
+    rows.bindText(1, examId);
+    QSet<QString> keys;
+    while (rows.step())
+        keys.insert(rows.text(0).value_or(QString()) + QChar(0) + rows.text(1).value_or(QString()));
+    return keys;
 }
 
 QString quoted(const QString& text)
@@ -97,31 +111,44 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
     ExamRecordRepository exams(store);
     ExamResultRepository results(store);
     QHash<QString, std::optional<ExamRecord>> known;
-    QHash<QString, int> seen; // exam id, name and time stamp -> the line that had them
+    QHash<QString, QSet<QString>> stored; // per exam, the rows stored before this import
+    QHash<QString, int> seen;             // exam id, name and time stamp -> the line that had them
 
     Database::Transaction tx(store);
     for (const CsvRecord& record : records) {
         ++report.rows;
         const auto problem = [&](const QString& what) {
-            report.problems << QStringLiteral("line %1: %2").arg(record.line).arg(what);
+            // Every text of the file goes in through one arg(): a "%1" it holds stays as it is.
+            report.problems
+                << QStringLiteral("line %1: %2").arg(QString::number(record.line), what);
         };
         if (record.fields.size() < FirstAnswer) {
             problem(QStringLiteral("not a results row: %1 fields where there are at least five")
                         .arg(record.fields.size()));
             continue;
         }
-        QStringList fields;
-        for (const QString& field : record.fields)
-            fields << unguardFormula(field);
+        QStringList fields = record.fields;
+        for (QString& field : fields)
+            if (field.startsWith(QLatin1Char('\'')))
+                field = unguardFormula(field);
         const QString& examId = fields[ExamId];
         auto found = known.find(examId);
-        if (found == known.end())
+        if (found == known.end()) {
             found = known.insert(examId, exams.find(examId));
+            if (found.value())
+                stored.insert(examId, storedRows(store, examId));
+        }
         if (!found.value() || found.value()->versions.empty()) {
             problem(QStringLiteral("exam %1 is not in the bank").arg(quoted(examId)));
             continue;
         }
         const ExamRecord& exam = *found.value();
+        if (exam.kind != ExamKind::Server) {
+            problem(QStringLiteral("exam %1 is a paper exam: its results come from its answer "
+                                   "sheets")
+                        .arg(quoted(examId)));
+            continue;
+        }
         const std::vector<PlacedQuestion>& version = exam.versions.front();
         const qsizetype given = fields.size() - FirstAnswer;
         const qsizetype asked = qsizetype(version.size());
@@ -129,15 +156,12 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
         const qsizetype askedField = fields[Asked].trimmed().toLongLong(&askedIsNumber);
         if (given != asked) {
             problem(QStringLiteral("%1 answers where exam %2 has %3 questions")
-                        .arg(given)
-                        .arg(quoted(examId))
-                        .arg(asked));
+                        .arg(QString::number(given), quoted(examId), QString::number(asked)));
             continue;
         }
         if (!askedIsNumber || askedField != asked) {
             problem(QStringLiteral("the row counts %1 questions where exam %2 has %3")
-                        .arg(quoted(fields[Asked]), quoted(examId))
-                        .arg(asked));
+                        .arg(quoted(fields[Asked]), quoted(examId), QString::number(asked)));
             continue;
         }
         ExamResult result;
@@ -146,7 +170,7 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
         result.name = fields[Name];
         result.taken = fields[Stamp];
         result.source = ResultSource::ServerRow;
-        result.origin = QStringLiteral("%1, line %2").arg(origin).arg(record.line);
+        result.origin = QStringLiteral("%1, line %2").arg(origin, QString::number(record.line));
         result.answers = fields.mid(FirstAnswer);
         int misfit = -1;
         int right = 0;
@@ -160,20 +184,19 @@ ResultsImportReport importResultsText(Database& store, const QString& text, cons
         }
         if (misfit >= 0) {
             problem(QStringLiteral("the answer %1 to question %2 is not one of its responses")
-                        .arg(quoted(result.answers[misfit]))
-                        .arg(misfit + 1));
+                        .arg(quoted(result.answers[misfit]), QString::number(misfit + 1)));
             continue;
         }
         result.score = right;
-        const QString key = examId + QChar(0) + result.name + QChar(0) + result.taken;
+        const QString row = result.name + QChar(0) + result.taken;
+        const QString key = examId + QChar(0) + row;
         if (const auto earlier = seen.constFind(key); earlier != seen.constEnd()) {
             problem(QStringLiteral("the same result as line %1 (%2, %3)")
-                        .arg(earlier.value())
-                        .arg(quoted(result.name), result.taken));
+                        .arg(QString::number(earlier.value()), quoted(result.name), result.taken));
             continue;
         }
         seen.insert(key, record.line);
-        if (results.findServerRow(examId, result.name, result.taken)) {
+        if (stored[examId].contains(row)) {
             problem(
                 QStringLiteral("already imported (%1, %2)").arg(quoted(result.name), result.taken));
             continue;

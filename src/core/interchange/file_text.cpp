@@ -13,6 +13,13 @@ namespace examora
 QByteArray readImportFile(const QString& path)
 {
     QFile file(path);
+    openImportFile(file);
+    return file.readAll();
+}
+
+void openImportFile(QFile& file)
+{
+    const QString path = file.fileName();
     if (!QFileInfo(path).isFile())
         throw Error(ErrorNumber::FileNotFound,
                     QStringLiteral("Could not find file '%1'.").arg(path));
@@ -20,7 +27,6 @@ QByteArray readImportFile(const QString& path)
         throw Error(ErrorNumber::FileAccess, QStringLiteral("Path/File access error: '%1' cannot "
                                                             "be read (%2).")
                                                  .arg(path, file.errorString()));
-    return file.readAll();
 }
 
 QString decodeUtf8(const QByteArray& bytes)

@@ -3,6 +3,7 @@
 #include "core/error.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -11,6 +12,8 @@ namespace examora
 
 // The contents of a file to import; throws 3024 when it is missing and 75 when it cannot be read.
 QByteArray readImportFile(const QString& path);
+// Opens the file to import for reading, with the same errors.
+void openImportFile(QFile& file);
 
 // A text file's bytes as text: UTF-8, with or without a byte-order mark. Throws 321 naming the
 // first line that is not UTF-8.

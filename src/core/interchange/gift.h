@@ -69,6 +69,9 @@ inline constexpr const char* kGiftSecondAnswers =
 // line at fault when a question's marks do not close (a title without its closing "::",
 // answers without "}") or a weight is no number.
 std::unique_ptr<PiecedFile> readGift(const QString& text);
+// The same read from the file at `path` piece by piece as the import takes them, so that a
+// file of any length is read in bounded memory; throws as readImportFile and decodeUtf8 do.
+std::unique_ptr<PiecedFile> readGiftFile(const QString& path);
 
 // The categories' questions in GIFT, a "$CATEGORY:" line before each category's questions,
 // special characters escaped, line breaks written as "\n".

@@ -3,7 +3,10 @@
 #include "core/interchange/moodle_xml.h"
 #include "core/interchange/question_shape.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <optional>
 
 namespace examora
 {
@@ -357,11 +360,141 @@ private:
     std::vector<BlockLines> blocks_;
 };
 
+// A GIFT file read from the disk piece by piece: a first pass over its lines finds where every
+// kBlocksPerPiece-th question starts (its byte, its line and its category); each piece is read
+// again from there on its own thread. Neither the file nor its questions lie in memory whole.
+class GiftStream : public PiecedFile
+{
+public:
+    explicit GiftStream(const QString& path) : path_(path)
+    {
+        QFile file(path_);
+        openImportFile(file);
+        QString category;
+        bool inBlock = false;
+        eachLine(file, 0, [&](QStringView trimmed, int number, qint64 offset) {
+            if (trimmed.startsWith(QLatin1String("//")))
+                return true; // a comment line
+            if (trimmed.isEmpty()) {
+                inBlock = false;
+                return true;
+            }
+            if (!inBlock && trimmed.startsWith(QLatin1String("$CATEGORY:"))) {
+                category = lastPathPart(trimmed.sliced(10).trimmed().toString());
+                return true;
+            }
+            if (!inBlock) {
+                if (questions_ % kBlocksPerPiece == 0)
+                    starts_.push_back({offset, number, category});
+                ++questions_;
+                inBlock = true;
+            }
+            return true;
+        });
+    }
+
+    size_t pieceCount() const override { return starts_.size(); }
+    size_t questionCount() const override { return questions_; }
+
+    FilePiece read(size_t piece) override
+    {
+        const Start& start = starts_[piece];
+        QFile file(path_);
+        openImportFile(file);
+        if (!file.seek(start.offset))
+            throw Error(ErrorNumber::FileAccess,
+                        QStringLiteral("Path/File access error: '%1' cannot be read (%2).")
+                            .arg(path_, file.errorString()));
+        FilePiece out;
+        QString category = start.category;
+        std::optional<Block> block;
+        const auto finish = [&] {
+            QuizItem item;
+            item.question = readQuestion(*block, category);
+            out.items.push_back(std::move(item));
+            block.reset();
+        };
+        eachLine(file, start.line - 1, [&](QStringView trimmed, int number, qint64) {
+            if (trimmed.startsWith(QLatin1String("//")))
+                return true;
+            if (trimmed.isEmpty()) {
+                if (block)
+                    finish();
+                return out.items.size() < kBlocksPerPiece;
+            }
+            if (!block && trimmed.startsWith(QLatin1String("$CATEGORY:"))) {
+                category = lastPathPart(trimmed.sliced(10).trimmed().toString());
+                return true;
+            }
+            if (!block) {
+                block.emplace();
+                block->firstLine = number;
+            }
+            block->add(trimmed, number);
+            return true;
+        });
+        if (block)
+            finish();
+        return out;
+    }
+
+private:
+    struct Start {
+        qint64 offset;
+        int line;
+        QString category;
+    };
+
+    // Hands each line from the file's place on to `take` (trimmed as Moodle trims it, its
+    // number counted on from `number`, the byte it starts at) until `take` says to stop. A
+    // byte-order mark at the file's start is passed over; a line that is not UTF-8 throws 321
+    // naming it, as the whole file's decoding does.
+    template <typename Take> static void eachLine(QFile& file, int number, Take&& take)
+    {
+        if (file.pos() == 0 && file.peek(3) == "\xEF\xBB\xBF")
+            file.seek(3);
+        QByteArray bytes;
+        while (true) {
+            const qint64 offset = file.pos();
+            bytes = file.readLine();
+            if (bytes.isEmpty()) {
+                if (file.error() != QFileDevice::NoError)
+                    throw Error(ErrorNumber::FileAccess,
+                                QStringLiteral("Path/File access error: '%1' cannot be read (%2).")
+                                    .arg(file.fileName(), file.errorString()));
+                // The text after the last line break is one more, empty line.
+                take(QStringView(), number + 1, offset);
+                return;
+            }
+            ++number;
+            if (bytes.endsWith('\n'))
+                bytes.chop(1);
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString line = decoder.decode(bytes);
+            if (decoder.hasError())
+                throw formatError(QStringLiteral("line %1").arg(number),
+                                  QStringLiteral("the text is not UTF-8; save the file as UTF-8 "
+                                                 "and try again"));
+            if (!take(trimmedAsMoodle(line), number, offset))
+                return;
+        }
+    }
+
+    QString path_;
+    std::vector<Start> starts_;
+    size_t questions_ = 0;
+};
+
 } // namespace
 
 std::unique_ptr<PiecedFile> readGift(const QString& text)
 {
     return std::make_unique<GiftFile>(text);
+}
+
+std::unique_ptr<PiecedFile> readGiftFile(const QString& path)
+{
+    return std::make_unique<GiftStream>(path);
 }
 
 } // namespace examora

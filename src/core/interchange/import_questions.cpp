@@ -134,8 +134,12 @@ InterchangeReport importQuestions(Database& store, const QString& path,
         options.category.isEmpty() ? QString() : checkedCategoryName(options.category);
     const bool txt =
         QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
+    const bool detectAiken = !options.format && txt;
+    // GIFT is read from the disk as the pieces are taken; the other formats are read whole.
     const std::unique_ptr<PiecedFile> file =
-        readFile(format, !options.format && txt, readImportFile(path));
+        format == Format::Gift && !detectAiken
+            ? readGiftFile(path)
+            : readFile(format, detectAiken, readImportFile(path));
 
     InterchangeReport report;
     report.importing = true;

@@ -149,18 +149,25 @@ zip_int64_t archiveCallback(void* state, void* data, zip_uint64_t length, zip_so
     }
 }
 
-// One entry of the archive, read from the contents when libzip writes it.
-struct EntrySource {
+// The entries of the archive, read from the contents when libzip writes them, one at a time.
+// Each entry's source holds no more than a pointer to the whole, so that a package of a
+// million items keeps little for each beyond what libzip itself keeps.
+struct EntrySources;
+struct EntryRef {
+    EntrySources* all;
+};
+struct EntrySources {
     ZipContents* contents;
-    size_t entry;
     Pending* pending;
+    std::vector<EntryRef> refs; // the entry is its ref's place here
     QByteArray chunk;
     qsizetype at = 0;
 };
 
 zip_int64_t entryCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
 {
-    auto& source = *static_cast<EntrySource*>(state);
+    auto* ref = static_cast<EntryRef*>(state);
+    EntrySources& source = *ref->all;
     Pending& pending = *source.pending;
     try {
         switch (command) {
@@ -169,7 +176,7 @@ zip_int64_t entryCallback(void* state, void* data, zip_uint64_t length, zip_sour
                                                   ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                                   ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
         case ZIP_SOURCE_OPEN:
-            source.contents->open(source.entry);
+            source.contents->open(size_t(ref - source.refs.data()));
             source.chunk.clear();
             source.at = 0;
             return 0;
@@ -226,11 +233,11 @@ void writeZip(QIODevice& out, ZipContents& contents)
         zip_source_free(file);
         fail(&error);
     }
-    // One source for each entry: small, its bytes made only when libzip reads it.
-    std::vector<EntrySource> sources(contents.count());
-    for (size_t i = 0; i < sources.size(); ++i) {
-        sources[i] = {&contents, i, &target.pending, {}, 0};
-        zip_source_t* data = zip_source_function(archive, entryCallback, &sources[i]);
+    // One source for each entry, its bytes made only when libzip reads it.
+    EntrySources sources{&contents, &target.pending, {}, {}, 0};
+    sources.refs.assign(contents.count(), EntryRef{&sources});
+    for (size_t i = 0; i < sources.refs.size(); ++i) {
+        zip_source_t* data = zip_source_function(archive, entryCallback, &sources.refs[i]);
         if (!data)
             fail(archive);
         if (zip_file_add(archive, contents.name(i).toUtf8().constData(), data, ZIP_FL_ENC_UTF_8) <

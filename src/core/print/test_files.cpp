@@ -1,7 +1,9 @@
 #include "core/print/test_files.h"
 
 #include "core/error.h"
+#include "core/print/test_texts.h"
 #include "core/startup/output_guard.h"
+#include "core/store/database.h"
 #include "core/store/exam_repository.h"
 
 #include <QDir>
@@ -22,9 +24,15 @@ QString key_file(const QString& bankFolder)
 void save_test_and_key(Database& store, const QString& bankFolder, const TestHeadings& headings,
                        const ReplaceHook& hook)
 {
-    const std::vector<Question> exam = ExamRepository(store).questions();
-    if (exam.empty())
+    ExamRepository exam(store);
+    // Both files read the exam as they are written, in one read transaction, so they show the
+    // same questions.
+    Database::Transaction snapshot(store);
+    if (exam.count() == 0)
         throw Error::noCurrentRecord();
+    const ExamPass pass = [&](const std::function<void(const Question&)>& take) {
+        exam.forEach(take);
+    };
     // Linked to one of the bank's files by hand, a name here must not be written through.
     for (const QString& file : {key_file(bankFolder), test_file(bankFolder)})
         refuseBankTarget(file, bankFolder);
@@ -32,10 +40,11 @@ void save_test_and_key(Database& store, const QString& bankFolder, const TestHea
     // put back, and the pair on disk still belongs together.
     replace_together(
         {
-            {key_file(bankFolder), [&](QIODevice& out) { write_answer_key(out, exam, headings); }},
-            {test_file(bankFolder), [&](QIODevice& out) { write_test(out, exam, headings); }},
+            {key_file(bankFolder), [&](QIODevice& out) { write_answer_key(out, pass, headings); }},
+            {test_file(bankFolder), [&](QIODevice& out) { write_test(out, pass, headings); }},
         },
         hook);
+    snapshot.commit();
 }
 
 } // namespace examora

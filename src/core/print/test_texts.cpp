@@ -67,21 +67,44 @@ QString typeLabel(const Text& type)
     return QStringLiteral("Multiple Choice");
 }
 
+namespace
+{
+
+ExamPass passOver(const std::vector<Question>& exam)
+{
+    return [&exam](const std::function<void(const Question&)>& take) {
+        for (const Question& q : exam)
+            take(q);
+    };
+}
+
+} // namespace
+
 void write_test(QIODevice& out, const std::vector<Question>& exam, const TestHeadings& h)
+{
+    write_test(out, passOver(exam), h);
+}
+
+void write_answer_key(QIODevice& out, const std::vector<Question>& exam, const TestHeadings& h)
+{
+    write_answer_key(out, passOver(exam), h);
+}
+
+void write_test(QIODevice& out, const ExamPass& exam, const TestHeadings& h)
 {
     PageLines lines(out);
     lines.line();
     headings(lines, h);
     int number = 0;
-    for (const Question& q : exam) {
+    exam([&](const Question& q) {
         questionBlock(lines, ++number, q);
         lines.line();
         lines.line();
-    }
+    });
     lines.finish();
 }
 
-void write_answer_key(QIODevice& out, const std::vector<Question>& exam, const TestHeadings& h)
+void write_answer_key(QIODevice& out, const ExamPass& exam, const TestHeadings& h)
 {
     PageLines lines(out);
     lines.line(QStringLiteral("*****THIS IS AN ANSWER KEY!!!*******"));
@@ -89,7 +112,7 @@ void write_answer_key(QIODevice& out, const std::vector<Question>& exam, const T
     lines.line();
     headings(lines, h);
     int number = 0;
-    for (const Question& q : exam) {
+    exam([&](const Question& q) {
         questionBlock(lines, ++number, q);
         lines.line();
         lines.line(QStringLiteral("Correct Answer: ") + correctLetters(q));
@@ -97,7 +120,7 @@ void write_answer_key(QIODevice& out, const std::vector<Question>& exam, const T
             lines.line(QStringLiteral("Explanation: ") + orEmpty(q.explanation));
         lines.line();
         lines.line();
-    }
+    });
     lines.finish();
 }
 

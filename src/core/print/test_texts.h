@@ -3,6 +3,7 @@
 #include "core/store/question.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -30,5 +31,11 @@ void write_test(QIODevice& out, const std::vector<Question>& exam, const TestHea
 // and, when it has one, its explanation. Same form and errors as write_test.
 void write_answer_key(QIODevice& out, const std::vector<Question>& exam,
                       const TestHeadings& headings);
+
+// The same two writers over a pass through the exam's questions in exam order (each question
+// handed to the function given), so that the exam is read as it is written, never held whole.
+using ExamPass = std::function<void(const std::function<void(const Question&)>&)>;
+void write_test(QIODevice& out, const ExamPass& exam, const TestHeadings& headings);
+void write_answer_key(QIODevice& out, const ExamPass& exam, const TestHeadings& headings);
 
 } // namespace examora

@@ -16,28 +16,28 @@ namespace
 // The search, with the index as the outer loop so that the questions come in its order (the
 // order of their ids) and the first page is read without the rest; the filters are checked on
 // each question found before its category is read, the category named once for all of them.
-QString searchSql()
+const QString& searchSql()
 {
-    return QStringLiteral("SELECT QUESTIONS.rowid, QUESTIONS.CAT_KEY, CATEGORIES.CATEGORY, "
-                          "QUESTIONS.QUESTION_TYPE, QUESTIONS.QUESTION "
-                          "FROM %1 CROSS JOIN QUESTIONS ON QUESTIONS.rowid = %1.rowid "
-                          "LEFT JOIN CATEGORIES ON CATEGORIES.KEY = QUESTIONS.CAT_KEY "
-                          "WHERE %1 MATCH ?1 AND %1.rowid > ?2 "
-                          "AND (?3 IS NULL OR QUESTIONS.QUESTION_TYPE = ?3) "
-                          "AND (?4 = 0 OR QUESTIONS.INCLUDE = '1') "
-                          "AND (?5 IS NULL OR QUESTIONS.CAT_KEY IN "
-                          "(SELECT KEY FROM CATEGORIES WHERE CATEGORY = ?5)) "
-                          "ORDER BY %1.rowid LIMIT ?6")
-        .arg(QLatin1String(kSearchTable));
+    static const QString sql =
+        QStringLiteral("SELECT QUESTIONS.rowid, QUESTIONS.CAT_KEY, CATEGORIES.CATEGORY, "
+                       "QUESTIONS.QUESTION_TYPE, QUESTIONS.QUESTION "
+                       "FROM %1 CROSS JOIN QUESTIONS ON QUESTIONS.rowid = %1.rowid "
+                       "LEFT JOIN CATEGORIES ON CATEGORIES.KEY = QUESTIONS.CAT_KEY "
+                       "WHERE %1 MATCH ?1 AND %1.rowid > ?2 "
+                       "AND (?3 IS NULL OR QUESTIONS.QUESTION_TYPE = ?3) "
+                       "AND (?4 = 0 OR QUESTIONS.INCLUDE = '1') "
+                       "AND (?5 IS NULL OR QUESTIONS.CAT_KEY IN "
+                       "(SELECT KEY FROM CATEGORIES WHERE CATEGORY = ?5)) "
+                       "ORDER BY %1.rowid LIMIT ?6")
+            .arg(QLatin1String(kSearchTable));
+    return sql;
 }
 
 // The question on one line.
 QString oneLine(const Text& stored)
 {
     QString text = orEmpty(stored);
-    for (QChar& c : text)
-        if (c == u'\r' || c == u'\n')
-            c = u' ';
+    text.replace(u'\r', u' ').replace(u'\n', u' ');
     return text;
 }
 

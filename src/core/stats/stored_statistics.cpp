@@ -2,7 +2,6 @@
 
 #include "core/error.h"
 #include "core/exams/exam_record_repository.h"
-#include "core/exams/exam_result_repository.h"
 #include "core/store/database.h"
 
 #include <QSet>
@@ -29,13 +28,61 @@ QSet<qint64> allBankRows(Database& store)
     return bankRows(store, QStringLiteral("SELECT rowid FROM QUESTIONS"));
 }
 
+// An answer as stored: the few texts that most answers are ("", "A" ... "E") shared, not made
+// again for each of a large exam's answers.
+QString answerText(QByteArrayView stored)
+{
+    static const QString kCommon[] = {QString(),           QStringLiteral("A"),
+                                      QStringLiteral("B"), QStringLiteral("C"),
+                                      QStringLiteral("D"), QStringLiteral("E")};
+    if (stored.isEmpty())
+        return kCommon[0];
+    if (stored.size() == 1 && stored[0] >= 'A' && stored[0] <= 'E')
+        return kCommon[stored[0] - 'A' + 1];
+    return QString::fromUtf8(stored);
+}
+
+// What the figures need of an exam's results (version, time stamp and answers), in the order
+// they were stored, read in two statements: a large exam has thousands of results. The answers
+// come in key order straight from their primary key (a join ordered by key would sort them all).
+std::vector<ExamResult> resultsToAnalyse(Database& store, const QString& id)
+{
+    std::vector<ExamResult> results;
+    auto rows = store.prepare(QStringLiteral("SELECT RESULT_KEY, VERSION, TAKEN FROM EXAM_RESULTS "
+                                             "WHERE EXAM_ID = ? ORDER BY RESULT_KEY"));
+    rows.bindText(1, id);
+    while (rows.step()) {
+        ExamResult result;
+        result.id = rows.integer(0);
+        result.examId = id;
+        result.version = rows.text(1).value_or(QString());
+        result.taken = rows.text(2).value_or(QString());
+        results.push_back(std::move(result));
+    }
+    auto answers = store.prepare(QStringLiteral(
+        "SELECT RESULT_KEY, ANSWER FROM EXAM_ANSWERS WHERE RESULT_KEY IN (SELECT RESULT_KEY FROM "
+        "EXAM_RESULTS WHERE EXAM_ID = ?) ORDER BY RESULT_KEY, POSITION"));
+    answers.bindText(1, id);
+    auto result = results.begin();
+    while (answers.step()) {
+        const qint64 key = answers.integer(0);
+        while (result != results.end() && result->id < key)
+            ++result;
+        if (result == results.end())
+            break;
+        if (result->id == key)
+            result->answers << answerText(answers.utf8(1).value_or(QByteArrayView()));
+    }
+    return results;
+}
+
 ExamStatistics analyseStored(Database& store, const QString& id, const QSet<qint64>& bank)
 {
     const std::optional<ExamRecord> exam = ExamRecordRepository(store).find(id);
     if (!exam)
         throw Error(ErrorNumber::NoCurrentRecord,
                     QStringLiteral("No exam is recorded under \"%1\".").arg(id));
-    return analyseExam(*exam, ExamResultRepository(store).forExam(id),
+    return analyseExam(*exam, resultsToAnalyse(store, id),
                        [&](qint64 key) { return bank.contains(key); });
 }
 
@@ -105,16 +152,21 @@ std::vector<ExamStatistics> categoryStatistics(Database& store, const QString& n
     return all;
 }
 
-std::vector<QuestionUse> usesOfQuestion(Database& store, qint64 bankId)
+std::vector<QuestionUse> usesOfQuestion(Database& store, qint64 bankId, AnalysedExams& analysed)
 {
     Database::Transaction snapshot(store);
-    const QSet<qint64> bank = allBankRows(store);
+    std::optional<QSet<qint64>> bank;
     std::vector<QuestionUse> uses;
     for (const QString& id : examsUsing(store, {bankId})) {
-        const ExamStatistics stats = analyseStored(store, id, bank);
-        for (const ItemStatistics& item : stats.items)
+        auto known = analysed.find(id);
+        if (known == analysed.end()) {
+            if (!bank)
+                bank = allBankRows(store);
+            known = analysed.emplace(id, analyseStored(store, id, *bank)).first;
+        }
+        for (const ItemStatistics& item : known->second.items)
             if (item.bankId == bankId)
-                uses.push_back({stats.examId, stats.title, item});
+                uses.push_back({known->second.examId, known->second.title, item});
     }
     snapshot.commit();
     return uses;

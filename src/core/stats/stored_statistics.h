@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <map>
 #include <vector>
 
 namespace examora
@@ -31,12 +32,15 @@ ExamStatistics storedExamStatistics(Database& store, const QString& id);
 // that name.
 std::vector<ExamStatistics> categoryStatistics(Database& store, const QString& name);
 
-// What each exam with results says about the bank question `bankId`: one exam each.
+// What each exam with results says about the bank question `bankId`: one exam each. The figures
+// of every exam looked at are kept in `analysed` (by exam id) and taken from there next time: a
+// window asks again for each question the teacher picks.
 struct QuestionUse {
     QString examId;
     QString title;
     ItemStatistics item;
 };
-std::vector<QuestionUse> usesOfQuestion(Database& store, qint64 bankId);
+using AnalysedExams = std::map<QString, ExamStatistics>;
+std::vector<QuestionUse> usesOfQuestion(Database& store, qint64 bankId, AnalysedExams& analysed);
 
 } // namespace examora

@@ -49,6 +49,9 @@ public:
     // statement changed.
     qint64 lastInsertId() const;
     int changes() const;
+    // The connection's SQLite handle, for what statements alone cannot do (an SQL function
+    // that one task registers for its statements); null once closed.
+    sqlite3* handle() const { return connection_ ? connection_->handle() : nullptr; }
 
     // Groups several changes into one; rolled back unless committed. Nests.
     class Transaction

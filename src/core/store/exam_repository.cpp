@@ -56,6 +56,17 @@ void ExamRepository::forEachText(const std::function<void(const Question&)>& tak
     }
 }
 
+void ExamRepository::forEach(const std::function<void(const Question&)>& take)
+{
+    static const QString sql = selectInExamOrder(contentColumns());
+    auto rows = store_.prepare(sql);
+    Question question;
+    while (rows.step()) {
+        readQuestion(question, rows, 0, contentColumns());
+        take(question);
+    }
+}
+
 void ExamRepository::append(const std::vector<Question>& questions)
 {
     static const QString sql = [] {

@@ -25,6 +25,8 @@ public:
     // texts only (the flags and the category key stay at 0): for an output that shows nothing
     // else and writes each question as it comes. The value handed over is reused for the next.
     void forEachText(const std::function<void(const Question&)>& take);
+    // The same with every content column (the flags and the category key too).
+    void forEach(const std::function<void(const Question&)>& take);
     // Adds questions at the end of the exam, in one transaction.
     void append(const std::vector<Question>& questions);
 

@@ -78,9 +78,16 @@ std::optional<Error> save_practice_page(Database& store, const QString& path, co
     QSaveFile file(path);
     try {
         refuseBankTarget(path, QFileInfo(store.path()).absolutePath());
+        ExamRepository exam(store);
+        // The page reads the exam once for each of its parts: all in one read transaction, so
+        // every part shows the same questions.
+        Database::Transaction snapshot(store);
         open_page_file(file);
-        write_practice_page(file, ExamRepository(store).questions(), title, instructions);
+        write_practice_page_from(file,
+                                 {exam.count(), [&](const auto& take) { exam.forEach(take); }},
+                                 title, instructions);
         commit_page_file(file);
+        snapshot.commit();
     } catch (const Error& error) {
         return error;
     }

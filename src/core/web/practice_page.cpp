@@ -55,7 +55,14 @@ bool isBlankText(const Text& text)
     return !text || isBlank(*text);
 }
 
-// One question as the six passes see it: its number, its names and its kind.
+// What the script's passes need of a question: its kind and its answer, kept for the whole
+// exam while the questions themselves are read again for the passes that show them.
+struct Brief {
+    Kind kind;
+    Text answer;
+};
+
+// One question as a pass sees it: its number, its names and its kind.
 struct Entry {
     const Question& q;
     qint64 number;
@@ -63,18 +70,23 @@ struct Entry {
     Kind kind;
 };
 
-std::vector<Entry> entriesOf(const std::vector<Question>& exam)
+// Hands each question of the exam to `take` as an entry, in exam order.
+void forEachEntry(const PracticeExam& exam, const std::function<void(const Entry&)>& take)
 {
-    std::vector<Entry> entries;
-    entries.reserve(exam.size());
     qint64 counter = 0;
-    for (const Question& q : exam) {
+    exam.forEach([&](const Question& q) {
         ++counter;
         Entry e{q, counter, {}, kindOf(q)};
         reset_html(e.names, counter);
-        entries.push_back(std::move(e));
-    }
-    return entries;
+        take(e);
+    });
+}
+
+ElementNames namesOf(qint64 number)
+{
+    ElementNames names;
+    reset_html(names, number);
+    return names;
 }
 
 void writeHead(PageLines& out, const QString& title)
@@ -100,24 +112,25 @@ void writeChoiceResets(PageLines& out, const ElementNames& n)
         out << n.choice(i) << "=\"\""_L1 << crlf;
 }
 
-void writeDeclarations(PageLines& out, const std::vector<Entry>& entries)
+void writeDeclarations(PageLines& out, const std::vector<Brief>& briefs)
 {
-    for (const Entry& e : entries) {
-        out << e.names.answer << "=\""_L1 << orEmpty(e.q.answer) << "\""_L1 << crlf;
-        out << e.names.aa << "=\"N\""_L1 << crlf;
-        if (e.kind == Kind::MultipleAnswer)
-            writeChoiceResets(out, e.names);
+    for (size_t i = 0; i < briefs.size(); ++i) {
+        const ElementNames names = namesOf(qint64(i) + 1);
+        out << names.answer << "=\""_L1 << orEmpty(briefs[i].answer) << "\""_L1 << crlf;
+        out << names.aa << "=\"N\""_L1 << crlf;
+        if (briefs[i].kind == Kind::MultipleAnswer)
+            writeChoiceResets(out, names);
     }
 }
 
-void writeGrading(PageLines& out, const std::vector<Entry>& entries)
+void writeGrading(PageLines& out, const std::vector<Brief>& briefs)
 {
     out << "function scoretest (form) {"_L1 << crlf;
     out << "a=0"_L1 << crlf;
     out << "incorrect=\"\""_L1 << crlf;
-    for (const Entry& e : entries) {
-        const ElementNames& n = e.names;
-        if (e.kind == Kind::MultipleAnswer)
+    for (size_t i = 0; i < briefs.size(); ++i) {
+        const ElementNames n = namesOf(qint64(i) + 1);
+        if (briefs[i].kind == Kind::MultipleAnswer)
             out << n.aa << "="_L1 << n.aaa << "+"_L1 << n.aab << "+"_L1 << n.aac << "+"_L1 << n.aad
                 << "+"_L1 << n.aae << crlf;
         out << "if  ("_L1 << n.aa << "!="_L1 << n.answer << ") {"_L1 << crlf;
@@ -136,14 +149,15 @@ void writeGrading(PageLines& out, const std::vector<Entry>& entries)
     out << "}"_L1 << crlf;
 }
 
-void writeClearing(PageLines& out, const std::vector<Entry>& entries)
+void writeClearing(PageLines& out, const std::vector<Brief>& briefs)
 {
     out << "function clearzz() {"_L1 << crlf;
     out << "window.status=\" \""_L1 << crlf;
-    for (const Entry& e : entries) {
-        out << e.names.aa << "=\"N\""_L1 << crlf;
-        if (e.kind == Kind::MultipleAnswer)
-            writeChoiceResets(out, e.names);
+    for (size_t i = 0; i < briefs.size(); ++i) {
+        const ElementNames names = namesOf(qint64(i) + 1);
+        out << names.aa << "=\"N\""_L1 << crlf;
+        if (briefs[i].kind == Kind::MultipleAnswer)
+            writeChoiceResets(out, names);
     }
     out << "}"_L1 << crlf;
     out << "</script>"_L1 << crlf;
@@ -165,9 +179,9 @@ void writeInstructions(PageLines& out, const QString& instructions)
     out << "<hr><br><form name=\"form\" autocomplete=\"off\">"_L1 << crlf;
 }
 
-void writeQuestions(PageLines& out, const std::vector<Entry>& entries)
+void writeQuestions(PageLines& out, const PracticeExam& exam)
 {
-    for (const Entry& e : entries) {
+    forEachEntry(exam, [&](const Entry& e) {
         const ElementNames& n = e.names;
         out << "<a name =\""_L1 << n.q << "\">"_L1 << crlf;
         out << "<p> Question #"_L1
@@ -187,10 +201,10 @@ void writeQuestions(PageLines& out, const std::vector<Entry>& entries)
             out << "> "_L1 << kLetter[i] << ") "_L1 << orEmpty(text) << "<br>"_L1 << crlf;
         }
         out << "</ol>"_L1 << crlf;
-    }
+    });
 }
 
-void writeButtonsAndIndex(PageLines& out, const std::vector<Entry>& entries)
+void writeButtonsAndIndex(PageLines& out, qint64 count)
 {
     out << "<hr>"_L1 << crlf;
     out << "<input type=\"button\" name=\"submit\" value=\"Grade "
@@ -202,9 +216,9 @@ void writeButtonsAndIndex(PageLines& out, const std::vector<Entry>& entries)
     out << "<p>"_L1 << crlf;
     out << "<a name=\"links\">"_L1 << crlf;
     out << "<h4>Correct Answers</h4>"_L1 << crlf;
-    for (const Entry& e : entries)
-        out << "<a href=\""_L1 << e.names.hashM << (e.number == 1 ? "\">"_L1 : "\">, "_L1)
-            << e.number << "</a>"_L1 << crlf;
+    for (qint64 number = 1; number <= count; ++number)
+        out << "<a href=\""_L1 << namesOf(number).hashM << (number == 1 ? "\">"_L1 : "\">, "_L1)
+            << number << "</a>"_L1 << crlf;
 }
 
 // The spacer in front of each answer block: 38 empty lines keep one block apart from the next.
@@ -215,12 +229,12 @@ const QLatin1StringView kSpacer("<pre>\r\n"
                                 "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
                                 "</pre>");
 
-void writeAnswerBlocks(PageLines& out, const std::vector<Entry>& entries)
+void writeAnswerBlocks(PageLines& out, const PracticeExam& exam)
 {
-    for (const Entry& e : entries) {
+    forEachEntry(exam, [&](const Entry& e) {
         const Question& q = e.q;
         if (e.kind == Kind::Other)
-            continue;
+            return;
         out << kSpacer << crlf;
         out << "<a name=\""_L1 << e.names.m << "\"><p>"_L1 << crlf;
         out << "Question #"_L1
@@ -251,28 +265,44 @@ void writeAnswerBlocks(PageLines& out, const std::vector<Entry>& entries)
         if (!isBlankText(q.explanation))
             out << *q.explanation << crlf;
         out << "</i> <a href=\"#links\">BACK</a></p>"_L1 << crlf;
-    }
+    });
 }
 
 } // namespace
 
-void write_practice_page(QIODevice& device, const std::vector<Question>& exam, const QString& title,
-                         const QString& instructions)
+void write_practice_page_from(QIODevice& device, const PracticeExam& exam, const QString& title,
+                              const QString& instructions)
 {
-    if (exam.empty()) // before the page begins
+    if (exam.count == 0) // before the page begins
         throw Error::noCurrentRecord();
     PageLines out(device);
     out.bytes(kByteOrderMark, 3);
     writeHead(out, title);
-    const std::vector<Entry> entries = entriesOf(exam);
-    writeDeclarations(out, entries);
-    writeGrading(out, entries);
-    writeClearing(out, entries);
+    std::vector<Brief> briefs;
+    briefs.reserve(size_t(exam.count));
+    exam.forEach([&](const Question& q) { briefs.push_back({kindOf(q), q.answer}); });
+    writeDeclarations(out, briefs);
+    writeGrading(out, briefs);
+    writeClearing(out, briefs);
+    const qint64 count = qint64(briefs.size());
+    briefs = {};
     writeInstructions(out, instructions);
-    writeQuestions(out, entries);
-    writeButtonsAndIndex(out, entries);
-    writeAnswerBlocks(out, entries);
+    writeQuestions(out, exam);
+    writeButtonsAndIndex(out, count);
+    writeAnswerBlocks(out, exam);
     out.finish();
+}
+
+void write_practice_page(QIODevice& device, const std::vector<Question>& exam, const QString& title,
+                         const QString& instructions)
+{
+    write_practice_page_from(device,
+                             {qint64(exam.size()),
+                              [&](const std::function<void(const Question&)>& take) {
+                                  for (const Question& q : exam)
+                                      take(q);
+                              }},
+                             title, instructions);
 }
 
 } // namespace examora

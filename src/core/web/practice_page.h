@@ -3,6 +3,7 @@
 #include "core/store/question.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -17,5 +18,15 @@ namespace examora
 // is written; after any other failure what was written up to then stays on the device.
 void write_practice_page(QIODevice& out, const std::vector<Question>& exam, const QString& title,
                          const QString& instructions);
+
+// The exam as the page reads it: its number of questions, and a pass over them in exam order,
+// made as often as the page needs one (three times), so that no more of the exam than each
+// question's kind and answer is held while the page is written.
+struct PracticeExam {
+    qint64 count = 0;
+    std::function<void(const std::function<void(const Question&)>&)> forEach;
+};
+void write_practice_page_from(QIODevice& out, const PracticeExam& exam, const QString& title,
+                              const QString& instructions);
 
 } // namespace examora

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "widgets/clipboard_commands.h"
 #include "widgets/frmHelpPrint.h"
+#include "widgets/progress_of.h"
 #include "widgets/record_browser.h"
 #include "widgets/shared_commands.h"
 #include "widgets/spell_text.h"
@@ -260,7 +261,10 @@ void FrmMain::Form_Load(const StepHook& hook)
 {
     setWindowTitle(kProgramTitle + QLatin1Char(' '));
     try {
-        opened_ = compactAndOpen(platform_.bankFolder, hook);
+        // A bank without Find's index gets it now; the box shows while a large one is indexed,
+        // and Cancel leaves it without (Find builds it when it is first opened).
+        ProgressOf indexing(platform_.progress, tr("Indexing the questions for Find..."));
+        opened_ = compactAndOpen(platform_.bankFolder, hook, indexing.callbackUnlessQuick());
         categories_ = std::make_unique<CategoryCursor>(*opened_.store);
         browser_ = std::make_unique<RecordBrowser>(*categories_);
         for (size_t i = 0; i < std::size(kFields); ++i)

@@ -7,6 +7,7 @@
 #include "core/version.h"
 #include "platform/platform.h"
 #include "widgets/command_guard.h"
+#include "widgets/progress_of.h"
 #include "widgets/window_parts.h"
 #include "windows/categories/frmExport.h"
 #include "windows/categories/frmInterchangeReport.h"
@@ -22,33 +23,6 @@ namespace examora
 
 namespace
 {
-
-// The progress box of one command, closed however the command ends.
-class ProgressOf
-{
-public:
-    ProgressOf(ProgressBox& box, QString label) : box_(box), label_(std::move(label)) {}
-    ~ProgressOf()
-    {
-        if (started_)
-            box_.finish();
-    }
-    ProgressCallback callback()
-    {
-        return [this](qint64 done, qint64 total) {
-            if (!started_) {
-                box_.start(label_, total);
-                started_ = true;
-            }
-            return box_.advance(done);
-        };
-    }
-
-private:
-    ProgressBox& box_;
-    QString label_;
-    bool started_ = false;
-};
 
 void tell(Platform& platform, const QString& text)
 {

@@ -1,8 +1,10 @@
 #include "windows/find/frmFind.h"
 
+#include "core/search/search_index.h"
 #include "core/store/category_repository.h"
 #include "core/store/question.h"
 #include "platform/platform.h"
+#include "widgets/progress_of.h"
 #include "widgets/text_box.h"
 #include "widgets/window_parts.h"
 #include "windows/find/found_text_delegate.h"
@@ -135,6 +137,8 @@ void FrmFind::buildWindow()
             guard_.slot([this] { cmdOpen_Click(); }));
     connect(lstFound_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { cmdOpen_->setEnabled(current.isValid()); });
+    // The count follows the pages the list reads as it scrolls down.
+    connect(&found_, &QAbstractItemModel::rowsInserted, this, [this] { showCount(); });
     connect(cmdOpen_, &QPushButton::clicked, this, guard_.slot([this] { cmdOpen_Click(); }));
     connect(cmdClose_, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -227,6 +231,13 @@ void FrmFind::cmdOpen_Click()
 
 void show_find(Platform& platform, Database& store, QWidget* parent)
 {
+    // Find works through its index: a bank whose start was told to leave it unbuilt builds it
+    // now, and stays without Find when told so again.
+    if (!searchIndexInStep(store)) {
+        ProgressOf indexing(platform.progress, FrmFind::tr("Indexing the questions for Find..."));
+        if (!buildSearchIndex(store, indexing.callbackUnlessQuick()))
+            return;
+    }
     // Created for this opening and gone when it closes.
     FrmFind window(platform, store, parent);
     window.exec();

@@ -4,6 +4,7 @@
 #include "core/startup/output_guard.h"
 #include "core/version.h"
 #include "platform/platform.h"
+#include "widgets/shared_commands.h"
 #include "widgets/window_parts.h"
 #include "windows/stats/statistics_charts.h"
 #include "windows/stats/statistics_model.h"
@@ -79,7 +80,8 @@ void FrmStats::buildWindow()
 {
     cboExam_ = named(new QComboBox(this), "cboExam");
     for (const ExamWithResults& exam : exams_)
-        cboExam_->addItem(tr("%1  %2 (%3 results)").arg(exam.title, exam.id).arg(exam.results));
+        cboExam_->addItem(
+            tr("%1  %2 (%3 results)").arg(exam.title, exam.id, QString::number(exam.results)));
     lblSummary_ = named(new QLabel(this), "lblSummary");
     txtFilter_ = named(new QLineEdit(this), "txtFilter");
     txtFilter_->setPlaceholderText(tr("Show the questions whose text holds..."));
@@ -110,6 +112,7 @@ void FrmStats::buildWindow()
     cmdExportCsv_ = commandButton(this, "cmdExportCsv", tr("Export &CSV..."));
     cmdExportPdf_ = commandButton(this, "cmdExportPdf", tr("Export &PDF..."));
     cmdClose_ = commandButton(this, "cmdClose", tr("Close"));
+    cmdHelp_ = commandButton(this, "cmdHelp", tr("&Help"));
 
     auto* top = new QFormLayout;
     top->addRow(tr("&Exam:"), cboExam_);
@@ -129,7 +132,7 @@ void FrmStats::buildWindow()
     layout->addWidget(tblQuestions_, 2);
     layout->addLayout(charts, 1);
     layout->addLayout(question, 1);
-    layout->addLayout(buttonRow({cmdExportCsv_, cmdExportPdf_, cmdClose_}));
+    layout->addLayout(buttonRow({cmdExportCsv_, cmdExportPdf_, cmdClose_, cmdHelp_}));
     resize(1000, 860);
 
     connect(cboExam_, &QComboBox::currentIndexChanged, this,
@@ -142,6 +145,7 @@ void FrmStats::buildWindow()
     connect(cmdExportPdf_, &QPushButton::clicked, this,
             guard_.slot([this] { cmdExportPdf_Click(); }));
     connect(cmdClose_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdHelp_, &QPushButton::clicked, this, guard_.slot([this] { cmdHelp_Click(); }));
 }
 
 void FrmStats::cboExam_Click()
@@ -150,7 +154,11 @@ void FrmStats::cboExam_Click()
     if (chosen < 0 || chosen >= int(exams_.size()))
         return;
     BusyPointer busy;
-    model_->setExam(storedExamStatistics(store_, exams_[size_t(chosen)].id));
+    const QString& id = exams_[size_t(chosen)].id;
+    auto known = analysed_.find(id);
+    if (known == analysed_.end())
+        known = analysed_.emplace(id, storedExamStatistics(store_, id)).first;
+    model_->setExam(known->second);
     const ExamStatistics& exam = model_->exam();
     lblSummary_->setText(examSummary(exam));
     showChart(chtScores_, scoresChart(exam));
@@ -177,12 +185,11 @@ void FrmStats::tblQuestions_RowChange()
     showChart(chtChoices_, choicesChart(item));
     if (!item.bankId)
         return;
-    for (const QuestionUse& use : usesOfQuestion(store_, *item.bankId))
-        lstUses_->addItem(
-            tr("%1  %2: %3 answers, difficulty %4, discrimination %5")
-                .arg(use.title, use.examId)
-                .arg(use.item.answers)
-                .arg(figureText(use.item.difficulty), figureText(use.item.discrimination)));
+    for (const QuestionUse& use : usesOfQuestion(store_, *item.bankId, analysed_))
+        lstUses_->addItem(tr("%1  %2: %3 answers, difficulty %4, discrimination %5")
+                              .arg(use.title, use.examId, QString::number(use.item.answers),
+                                   figureText(use.item.difficulty),
+                                   figureText(use.item.discrimination)));
 }
 
 void FrmStats::cmdExportCsv_Click()
@@ -230,6 +237,12 @@ void FrmStats::cmdExportPdf_Click()
         throw Error(ErrorNumber::FileAccess,
                     QStringLiteral("Path/File access error: '%1' cannot be written (%2).")
                         .arg(file.fileName, out.errorString()));
+}
+
+void FrmStats::cmdHelp_Click()
+{
+    open_address(platform_.addresses,
+                 help_page(platform_.helpSite, QStringLiteral("/help/results.htm")));
 }
 
 void show_exam_statistics(Platform& platform, Database& store, QWidget* parent)

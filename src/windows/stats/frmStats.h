@@ -25,7 +25,8 @@ struct Platform;
 // questions in a sortable table (tblQuestions) that the question filter (txtFilter) narrows by
 // their text; the histogram of the scores (chtScores) and difficulty against discrimination
 // (chtQuestions); for the question chosen in the table, who chose what (chtChoices) and every
-// exam it was used in (lstUses). Export CSV... and Export PDF... write the exam's table.
+// exam it was used in (lstUses). Export CSV... and Export PDF... write the exam's table; Help
+// opens the page on results and statistics.
 class FrmStats : public QDialog
 {
     Q_OBJECT
@@ -39,11 +40,13 @@ private:
     void tblQuestions_RowChange();
     void cmdExportCsv_Click();
     void cmdExportPdf_Click();
+    void cmdHelp_Click();
 
     Platform& platform_;
     Database& store_;
     CommandGuard guard_;
     std::vector<ExamWithResults> exams_;
+    AnalysedExams analysed_; // the figures of every exam looked at while the window is open
 
     QComboBox* cboExam_;
     QLabel* lblSummary_;
@@ -58,6 +61,7 @@ private:
     QPushButton* cmdExportCsv_;
     QPushButton* cmdExportPdf_;
     QPushButton* cmdClose_;
+    QPushButton* cmdHelp_;
 };
 
 // Opens the window modally, or says that no exam has results yet.

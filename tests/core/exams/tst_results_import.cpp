@@ -17,6 +17,7 @@ namespace
 {
 
 const QString kExam = QStringLiteral("12/23/2026*10:00:00*AM482913");
+const QString kPaper = QStringLiteral("20261223-100000-482913");
 
 // A server exam of three questions: MC with A B C (key B), MA with A to D (key A C), TF (key A).
 ExamRecord serverExam()
@@ -87,6 +88,10 @@ private slots:
         makeDataFile(folder_.path());
         opened_ = compactAndOpen(folder_.path());
         ExamRecordRepository(*opened_.store).add(serverExam());
+        ExamRecord paper = serverExam();
+        paper.id = kPaper;
+        paper.kind = ExamKind::Paper;
+        ExamRecordRepository(*opened_.store).add(paper);
     }
 
     void everyRowThatDoesNotFitIsReportedByLine()
@@ -105,7 +110,9 @@ private slots:
             + QStringLiteral("\r\n")                                                          //  9
             + row({stamp, kExam, "Gus\r\nGrant", "1", "3", "", "CA", "A"})                    // 10
             + row({stamp, kExam})                                                             // 12
-            + row({stamp, kExam, "Hal", "0", "4", "", "", ""});                               // 13
+            + row({stamp, kExam, "Hal", "0", "4", "", "", ""})                                // 13
+            + row({stamp, kPaper, "Ike", "0", "3", "", "", ""})                               // 14
+            + row({stamp, kExam, "Jo", "0", "3", "%2", "", ""});                              // 15
         const QString path = writeFile(folder_.path(), utf16File(text));
         const ResultsImportReport report = importResults(*opened_.store, path);
         const QStringList expected{
@@ -120,11 +127,15 @@ private slots:
             QStringLiteral("line 12: not a results row: 2 fields where there are at least five"),
             QStringLiteral("line 13: the row counts \"4\" questions where exam \"%1\" has 3")
                 .arg(kExam),
+            QStringLiteral("line 14: exam \"%1\" is a paper exam: its results come from its answer "
+                           "sheets")
+                .arg(kPaper),
+            QStringLiteral("line 15: the answer \"%2\" to question 1 is not one of its responses"),
         };
         QCOMPARE(report.problems, expected);
-        QCOMPARE(report.rows, 11);
+        QCOMPARE(report.rows, 13);
         QCOMPARE(report.stored, 2);
-        QCOMPARE(report.lines().last(), QStringLiteral("2 of 11 results imported."));
+        QCOMPARE(report.lines().last(), QStringLiteral("2 of 13 results imported."));
 
         // As typed: the quote, the comma, and the formula without the apostrophe that kept a
         // spreadsheet from running it.

@@ -7,6 +7,9 @@
 #include "server_exam_fixture.h"
 #include "wine_cscript.h"
 
+#include "core/exams/exam_result_repository.h"
+#include "core/exams/results_import.h"
+#include "core/stats/stored_statistics.h"
 #include "core/web/engine_text.h"
 
 #include <QDir>
@@ -144,6 +147,7 @@ private slots:
     void waitsForAResultsFileHeldByAnotherProcess_data();
     void waitsForAResultsFileHeldByAnotherProcess();
     void wrongPasswordsLockTheAddressOut();
+    void theResultsFileImportsIntoTheBank();
 
 private:
     std::unique_ptr<Site> site(bool mail = false);
@@ -597,6 +601,41 @@ void TestServerEngine::wrongPasswordsLockTheAddressOut()
                                                    .arg(a.seconds)
                                                    .arg(problem)));
     }
+}
+
+// The file the engine writes is what File > Import Results... reads: every row stored once
+// against the exam the page recorded, a name a spreadsheet would run read back as typed.
+void TestServerEngine::theResultsFileImportsIntoTheBank()
+{
+    auto s = site();
+    RUN_CASE(*s, "grade_right");
+    RUN_CASE(*s, "grade_wrong");
+    RUN_CASE(*s, "grade_superset");
+    RUN_CASE_WITH(*s, "grade_named",
+                  "Dim CaseTag, CaseName\r\nCaseTag = \"\"\r\nCaseName = " + vbsText("=SUM(A1)"));
+    Database& bank = *s->exam.db;
+    const ResultsImportReport report = importResults(bank, s->resultsPath());
+    QCOMPARE(report.problems, QStringList());
+    QCOMPARE(report.stored, 4);
+    const QString id = QString::fromUtf8(headValue(s->vbs, "id")).remove(u'"');
+    const std::vector<ExamResult> stored = ExamResultRepository(bank).forExam(id);
+    QCOMPARE(stored.size(), size_t(4));
+    QCOMPARE(stored[3].name, QStringLiteral("=SUM(A1)"));
+    QCOMPARE(stored[2].answers, (QStringList{"", "C", "ABCDE"}));
+    QCOMPARE(stored[0].score, 3.0);
+
+    // Right: the True/False by Ann and the named student, the Multiple Choice by all four, the
+    // Multiple Answer by Ann and the named student.
+    const ExamStatistics stats = storedExamStatistics(bank, id);
+    QCOMPARE(stats.students, 4);
+    QCOMPARE(stats.items.size(), size_t(3));
+    QCOMPARE(stats.items[0].difficulty, 0.5);
+    QCOMPARE(stats.items[1].difficulty, 1.0);
+    QCOMPARE(stats.items[2].difficulty, 0.5);
+
+    const ResultsImportReport again = importResults(bank, s->resultsPath());
+    QCOMPARE(again.stored, 0);
+    QCOMPARE(again.problems.size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestServerEngine)

@@ -15,6 +15,7 @@
 #include "windows/find/frmFind.h"
 #include "windows/print/frmPrint.h"
 #include "windows/questions/frmQuestion.h"
+#include "windows/stats/frmStats.h"
 #include "windows/web/frmExamlet.h"
 
 #include <QAbstractButton>
@@ -87,10 +88,11 @@ private slots:
         FrmFind finding(t.platform, *store);
         FrmHelpPrint printPrompt(t.platform);
         FrmHelpServer serverPrompt(t.platform);
+        FrmStats statistics(t.platform, *store);
         QStringList unknown;
         for (QWidget* window :
              std::initializer_list<QWidget*>{&main, &editor, &print, &wizard, &about, &exporting,
-                                             &finding, &printPrompt, &serverPrompt})
+                                             &finding, &printPrompt, &serverPrompt, &statistics})
             for (const QString& caption : captionsOf(window))
                 for (const WordSpan& span : wordsToCheck(caption)) {
                     const QString word = caption.mid(span.start, span.length);

@@ -3,6 +3,7 @@
 // question editor on the question; what the editor and an import change is found at once.
 #include "../categories/main_window_fixture.h"
 #include "bank.h"
+#include "core/search/search_index.h"
 #include "modal.h"
 #include "scripted_platform.h"
 #include "window_driver.h"
@@ -85,6 +86,19 @@ struct FindFixture : WindowDriver {
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     }
 };
+
+// A bank as a release before Find kept it: one category of `count` questions, no index.
+void writeOlderBank(const QString& folder, int count)
+{
+    makeDataFile(folder);
+    auto db = openBank(folder);
+    dropSearchIndex(*db);
+    Database::Transaction tx(*db);
+    const int key = addCategory(*db, QStringLiteral("History"));
+    for (int i = 0; i < count; ++i)
+        addQuestion(*db, key, questionRow(QStringLiteral("Treaty %1 of Westphalia").arg(i)));
+    tx.commit();
+}
 
 const QString kPhoto = QStringLiteral("Where does photosynthesis take place?");
 const QString kOrganelle = QStringLiteral("Which organelle makes the energy of the cell?");
@@ -259,6 +273,97 @@ private slots:
         QCOMPARE(f.listed(), QStringList{"Which organelle holds the genes?"});
         QCOMPARE(f.listed(FoundModel::CategoryColumn), QStringList{"Biology"});
         QCOMPARE(countOf(*f.db, "SELECT * FROM QUESTIONS WHERE QUESTION LIKE '%energy%'"), 0);
+    }
+
+    // The list reads the next page as it scrolls down, and the count follows.
+    void longListReadsOnAsItScrolls()
+    {
+        FindFixture f;
+        for (int i = 0; i < 150; ++i)
+            addQuestion(*f.db, f.biology, row(QStringLiteral("Osmosis %1").arg(i), "MC", false));
+        f.type("txtFind", "osmosis\n");
+        QCOMPARE(f.listed().size(), FoundModel::kPage);
+        QCOMPARE(f.text("lblFound"), QString("100 or more questions found."));
+        for (int i = 0; i < 3 && f.listed().size() < 150; ++i) {
+            QTest::keyClick(f.list(), Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(f.listed().size(), 150);
+        QCOMPARE(f.listed().back(), QString("Osmosis 149"));
+        QTRY_COMPARE(f.text("lblFound"), QString("150 questions found."));
+    }
+
+    // An older bank gains the index at its start, with the progress box while a large one is
+    // indexed; told to stop there, the bank opens without it and Find builds it when opened.
+    void olderBankIsIndexedAtItsStart_data()
+    {
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QList<qint64>>("advanced"); // none: no box
+        QTest::newRow("large") << 10000 << QList<qint64>{8192, 10000};
+        QTest::newRow("small") << 50 << QList<qint64>{};
+    }
+    void olderBankIsIndexedAtItsStart()
+    {
+        QFETCH(int, questions);
+        QFETCH(QList<qint64>, advanced);
+        TestPlatform t;
+        writeOlderBank(t.folder.path(), questions);
+        FrmMain w(t.platform);
+        w.Form_Load();
+        QCOMPARE(w.row_count(), 1);
+        QVERIFY(searchIndexInStep(*w.store()));
+        QCOMPARE(t.progress.advanced, advanced);
+        if (!advanced.isEmpty()) {
+            QCOMPARE(t.progress.labels, QStringList{"Indexing the questions for Find..."});
+            QCOMPARE(t.progress.steps, QList<qint64>{questions});
+        }
+        QVERIFY(!t.progress.open);
+    }
+
+    void indexingStoppedAtTheStartIsDoneByFind()
+    {
+        TestPlatform t;
+        writeOlderBank(t.folder.path(), 10000);
+        t.progress.cancelAt = 8192;
+        FrmMain w(t.platform);
+        w.Form_Load();
+        WindowDriver f;
+        f.showActive(&w);
+        QCOMPARE(w.row_count(), 1);
+        QVERIFY(!searchIndexInStep(*w.store()));
+        QVERIFY(t.prompt.shown.isEmpty());
+
+        // Stopped again: no window (one that opened is closed, so that the test goes on).
+        bool stopping = true;
+        bool opened = false;
+        whenModal([&](QWidget* window) {
+            if (stopping) {
+                opened = true;
+                window->close();
+            }
+        });
+        f.trigger("mnuFind");
+        stopping = false;
+        QVERIFY(!searchIndexInStep(*w.store()));
+        QCOMPARE(t.progress.labels.size(), 2);
+
+        t.progress.cancelAt = -1;
+        QStringList found;
+        whenModal([&](QWidget* window) {
+            WindowDriver d;
+            d.window = window;
+            d.type("txtFind", "westphalia 9999\n");
+            auto* view = d.find<QTableView>("lstFound");
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                found << view->model()->index(r, FoundModel::QuestionColumn).data().toString();
+            d.click("cmdClose");
+        });
+        f.trigger("mnuFind");
+        QTRY_COMPARE(found, QStringList{"Treaty 9999 of Westphalia"});
+        QVERIFY(!opened);
+        QVERIFY(searchIndexInStep(*w.store()));
+        QCOMPARE(t.progress.labels, QStringList(3, "Indexing the questions for Find..."));
+        QVERIFY(t.prompt.shown.isEmpty());
     }
 
     // Questions imported from the main window's File menu are found by the next Find.

@@ -20,6 +20,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,7 +59,22 @@ struct StatsWindow {
         for (const ExamResult& result : fixtureResults())
             results.add(result);
         store->execute(QStringLiteral("DELETE FROM QUESTIONS WHERE rowid = ?"), {ids[3]});
+        // The same questions given a week earlier to the first three students alone: the
+        // window shows the newest exam first.
+        ExamRecord again = fixtureExam(ids);
+        again.id = kAgain;
+        again.title = QStringLiteral("Retake");
+        again.made = again.made.addDays(-7);
+        ExamRecordRepository(*store).add(again);
+        for (ExamResult result : fixtureResults()) {
+            if (result.name > QLatin1String("S3"))
+                break;
+            result.examId = kAgain;
+            result.taken = QStringLiteral("2026-11-24 09:30:00");
+            results.add(result);
+        }
     }
+    static inline const QString kAgain = QStringLiteral("20261124-090000-654321");
     void open()
     {
         w = std::make_unique<FrmStats>(t.platform, *store);
@@ -151,8 +167,29 @@ private slots:
         QVERIFY(choices);
         QCOMPARE(choices->barSets()[0]->count(), 5);
         QCOMPARE(choices->barSets()[0]->at(1), 0.5); // B, the key, by S1, S2 and S4
-        QCOMPARE(f.d.find<QListWidget>("lstUses")->count(), 1);
-        QVERIFY(f.d.find<QListWidget>("lstUses")->item(0)->text().contains("difficulty 0.50"));
+        // Every exam it was used in, with its figures there: right by S1 and S2 of the three.
+        auto* uses = f.d.find<QListWidget>("lstUses");
+        QCOMPARE(uses->count(), 2);
+        QStringList used;
+        for (int i = 0; i < uses->count(); ++i)
+            used << uses->item(i)->text();
+        used.sort();
+        QVERIFY2(used[0].startsWith("Fixture") && used[0].contains("6 answers, difficulty 0.50"),
+                 qPrintable(used[0]));
+        QVERIFY2(used[1].startsWith("Retake") && used[1].contains("3 answers, difficulty 0.67"),
+                 qPrintable(used[1]));
+    }
+
+    void anotherExamChosen()
+    {
+        StatsWindow f;
+        f.open();
+        auto* exams = f.d.find<QComboBox>("cboExam");
+        QCOMPARE(exams->count(), 2);
+        const QString retake = exams->itemText(exams->findText("Retake", Qt::MatchStartsWith));
+        f.d.pick("cboExam", retake);
+        QTRY_VERIFY(f.d.text("lblSummary").startsWith("Students: 3  Questions: 5"));
+        QCOMPARE(f.series<QBarSeries>("chtScores")->barSets()[0]->count(), 6);
     }
 
     void theQuestionFilter()
@@ -234,6 +271,17 @@ private slots:
         QCOMPARE(report, QStringLiteral("exam.asp.results.csv\nline 1: exam \"nope\" is not in the "
                                         "bank\n0 of 1 results imported.\n"));
 
+        // A damaged file: the box says where, and nothing is stored.
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xFF\xFE\"\0a\0", 6));
+        file.close();
+        f.t.open.choose(path);
+        import->trigger();
+        QCOMPARE(f.t.prompt.shown.size(), 1);
+        QCOMPARE(f.t.prompt.shown[0].text,
+                 QStringLiteral("321 Invalid file format: line 1: a quoted field is never closed"));
+        QCOMPARE(countOf(*main.store(), QStringLiteral("SELECT * FROM EXAM_RESULTS")), 9);
+
         QString opened;
         whenModal([&](QWidget* w) {
             opened = w->objectName();
@@ -242,6 +290,18 @@ private slots:
         });
         stats->trigger();
         QCOMPARE(opened, QStringLiteral("frmStats"));
+    }
+
+    void withoutResultsItSaysSo()
+    {
+        TestPlatform t;
+        makeDataFile(t.folder.path());
+        FrmMain main(t.platform);
+        main.Form_Load();
+        main.findChild<QAction*>(QStringLiteral("mnuStatistics"))->trigger();
+        QCOMPARE(t.prompt.shown.size(), 1);
+        QVERIFY(t.prompt.shown[0].text.startsWith(QStringLiteral("No exam has results yet.")));
+        QCOMPARE(t.prompt.shown[0].icon, MessageIcon::Information);
     }
 };
 
