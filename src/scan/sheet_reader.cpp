@@ -37,9 +37,27 @@ QImage thumbnailOf(const QImage& image)
     return image.width() > 800 ? image.scaledToWidth(800, Qt::SmoothTransformation) : image;
 }
 
+// The codes of an area as it is, or made sharper for a code blurred or scanned small: twice the
+// size, with the blur taken off (an unsharp mask), which libzbar reads where it missed the code
+// as it was.
+std::vector<QrSymbol> codesIn(const cv::Mat& area, bool sharpen)
+{
+    if (!sharpen)
+        return readQrCodes(area);
+    cv::Mat larger, soft, sharp;
+    cv::resize(area, larger, cv::Size(), 2, 2, cv::INTER_CUBIC);
+    cv::GaussianBlur(larger, soft, cv::Size(0, 0), 3);
+    cv::addWeighted(larger, 2.5, soft, -1.5, 0, sharp);
+    std::vector<QrSymbol> found = readQrCodes(sharp);
+    for (QrSymbol& s : found)
+        s.centre /= 2.0f;
+    return found;
+}
+
 // The codes near the marks: the QR code stands inside the sheet's top-right mark, whichever
 // way up the page lies, so only the squares inward of each mark are searched.
-std::vector<QrSymbol> codesNearMarks(const cv::Mat& grey, const std::array<FoundMark, 4>& marks)
+std::vector<QrSymbol> codesNearMarks(const cv::Mat& grey, const std::array<FoundMark, 4>& marks,
+                                     bool sharpen)
 {
     cv::Point2f middle(0, 0);
     for (const FoundMark& m : marks)
@@ -57,10 +75,15 @@ std::vector<QrSymbol> codesNearMarks(const cv::Mat& grey, const std::array<Found
             cv::Rect(int(x0), int(y0), int(reach + back), int(reach + back)) & page;
         if (area.empty())
             continue;
-        for (QrSymbol symbol : readQrCodes(grey(area))) {
+        bool sheets = false;
+        for (QrSymbol symbol : codesIn(grey(area), sharpen)) {
             symbol.centre += cv::Point2f(float(area.x), float(area.y));
+            sheets = sheets || parseSheetCode(symbol.text).has_value();
             found.push_back(std::move(symbol));
         }
+        // A sheet has one code: the other corners need no search once it is found.
+        if (sheets)
+            break;
     }
     return found;
 }
@@ -144,7 +167,10 @@ PageRead readSheet(const QImage& image, const SheetCatalog& catalog, KeepPicture
         return trouble(PageTrouble::NoMarks,
                        QStringLiteral("no corner marks: a blank page, or not an answer sheet"));
 
-    std::vector<QrSymbol> codes = codesNearMarks(grey, *marks);
+    // Near the marks, then made sharper there, then anywhere on the page.
+    std::vector<QrSymbol> codes = codesNearMarks(grey, *marks, false);
+    if (codes.empty())
+        codes = codesNearMarks(grey, *marks, true);
     if (codes.empty())
         codes = readQrCodes(grey);
     const QrSymbol* symbol = nullptr;
