@@ -45,18 +45,10 @@ std::vector<FoundMark> solidSquares(const cv::Mat& ink, float least, float most)
     return squares;
 }
 
-} // namespace
-
-std::optional<std::array<FoundMark, 4>> findCornerMarks(const cv::Mat& gray)
+// The four marks among the solid squares of one reading of the ink, when they stand as a
+// sheet's do.
+std::optional<std::array<FoundMark, 4>> marksIn(const cv::Mat& ink, float expected)
 {
-    if (gray.empty())
-        return std::nullopt;
-    // The marks are 18 points a side on paper about 1000 points across its diagonal; a scan's
-    // resolution is not known, so the image's diagonal gives the scale, within a margin.
-    const float diagonal = float(std::hypot(gray.cols, gray.rows));
-    const float expected = 18.0f * diagonal / 1030.0f;
-    cv::Mat ink;
-    cv::threshold(gray, ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
     const std::vector<FoundMark> squares = solidSquares(ink, 0.55f * expected, 1.8f * expected);
     if (squares.size() < 4)
         return std::nullopt;
@@ -97,6 +89,26 @@ std::optional<std::array<FoundMark, 4>> findCornerMarks(const cv::Mat& gray)
         if (m.side < 0.7f * side || m.side > 1.4f * side)
             return std::nullopt;
     return marks;
+}
+
+} // namespace
+
+std::optional<std::array<FoundMark, 4>> findCornerMarks(const cv::Mat& gray)
+{
+    if (gray.empty())
+        return std::nullopt;
+    // The marks are 18 points a side on paper about 1000 points across its diagonal; a scan's
+    // resolution is not known, so the image's diagonal gives the scale, within a margin.
+    const float diagonal = float(std::hypot(gray.cols, gray.rows));
+    const float expected = 18.0f * diagonal / 1030.0f;
+    cv::Mat ink;
+    const double otsu = cv::threshold(gray, ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+    if (auto marks = marksIn(ink, expected))
+        return marks;
+    // A grey stain over a mark takes Otsu's level between paper and stain, and the mark melts
+    // into the stain: read again with only the darkest ink, as black as the marks are printed.
+    cv::threshold(gray, ink, otsu / 2, 255, cv::THRESH_BINARY_INV);
+    return marksIn(ink, expected);
 }
 
 } // namespace examora
