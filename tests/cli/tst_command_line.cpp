@@ -8,11 +8,9 @@
 #include "core/version.h"
 #include "exclusive_lock.h"
 #include "hard_link.h"
+#include "program_run.h"
 
-#include <QProcess>
 #include <QtTest>
-
-#include <sys/resource.h>
 
 using namespace examora;
 using namespace examora::test;
@@ -20,42 +18,12 @@ using namespace examora::test;
 namespace
 {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
-// No display of any kind: a command that made a window would fail.
-QProcessEnvironment headless(const QString& home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(name);
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("XDG_DATA_HOME", home + "/.local/share");
-    return env;
-}
-
-// With `addressSpace`, the command may map no more than that many bytes.
 Run run(const QString& program, const QStringList& args, const QString& home,
         const QString& folder = {}, rlim_t addressSpace = 0)
 {
-    QProcess p;
-    p.setProcessEnvironment(headless(home));
-    if (addressSpace != 0)
-        p.setChildProcessModifier([addressSpace] {
-            const rlimit limit{addressSpace, addressSpace};
-            ::setrlimit(RLIMIT_AS, &limit);
-        });
-    if (!folder.isEmpty())
-        p.setWorkingDirectory(folder);
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return runProgram(program, args, home, folder, addressSpace);
 }
 
 bool copyProgram(const QString& to)

@@ -3,8 +3,8 @@
 // 2 on an error; what a teacher types is never read as query syntax.
 #include "bank.h"
 #include "core/search/search_index.h"
+#include "program_run.h"
 
-#include <QProcess>
 #include <QtTest>
 
 using namespace examora;
@@ -13,29 +13,12 @@ using namespace examora::test;
 namespace
 {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 // The program in `folder`, run with `args` without a display and with settings of its own.
 Run run(const QString& folder, const QStringList& args)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(name);
-    env.insert("HOME", folder);
-    env.insert("XDG_CONFIG_HOME", folder + "/.config");
-    env.insert("XDG_DATA_HOME", folder + "/.local/share");
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(folder);
-    p.start(folder + "/examora", QStringList{"find"} + args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return runProgram(folder + "/examora", QStringList{"find"} + args, folder, folder);
 }
 
 QVariantMap row(const QString& text, const QString& type, bool marked,

@@ -4,11 +4,11 @@
 #include "bank.h"
 #include "core/exams/exam_record_repository.h"
 #include "core/exams/exam_result_repository.h"
+#include "program_run.h"
 #include "scan/sheet_catalog.h"
 #include "scanned_sheets.h"
 #include "scripted_platform.h"
 
-#include <QProcess>
 #include <QtTest>
 
 using namespace examora;
@@ -17,33 +17,11 @@ using namespace examora::test;
 namespace
 {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 Run run(const QString& program, const QStringList& args, const QString& home, const QString& folder)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(name);
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("XDG_DATA_HOME", home + "/.local/share");
-    const QString runtime = home + "/runtime";
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(folder);
-    p.start(program, args);
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return runProgram(program, args, home, folder);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // and written to CSV.
 #include "bank.h"
 #include "core/exams/csv_records.h"
+#include "program_run.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -14,27 +14,11 @@ using namespace examora::test;
 namespace
 {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 Run run(const QStringList& args, const QString& folder)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(name);
-    env.insert("HOME", folder);
-    env.insert("XDG_CONFIG_HOME", folder + "/.config");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(folder);
-    p.start(folder + "/examora", args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runProgram(folder + "/examora", args, folder, folder);
 }
 
 void writeFile(const QString& path, const QByteArray& content)
