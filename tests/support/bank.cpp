@@ -50,6 +50,17 @@ QVariantMap questionRow(const QString& text, const QString& type, const QString&
     return row;
 }
 
+QVariantMap searchableRow(const QString& text, const QString& type, bool marked,
+                          const QStringList& responses, const QString& explanation)
+{
+    QVariantMap r = questionRow(text, type, QStringLiteral("A"));
+    for (int i = 0; i < responses.size(); ++i)
+        r[QStringLiteral("RESPONSE") + QChar(u'A' + i)] = responses[i];
+    r["EXPLANATION"] = explanation;
+    r["INCLUDE"] = marked ? 1 : 0;
+    return r;
+}
+
 void addQuestion(Database& db, int key, const QVariantMap& row, const QString& table)
 {
     const TableDef* def = findTable(table);

@@ -26,6 +26,11 @@ int addCategory(Database& db, const QString& name, const QString& title = {},
 QVariantMap questionRow(const QString& text, const QString& type = QStringLiteral("MC"),
                         const QString& answer = QStringLiteral("A"));
 
+// A question row of `type` with A correct, for the search tests: the responses
+// given replace the first ones, the explanation replaces "Because.", marked or not for exams.
+QVariantMap searchableRow(const QString& text, const QString& type, bool marked,
+                          const QStringList& responses = {}, const QString& explanation = {});
+
 // Adds a row to QUESTIONS (or to any table with those columns) under category `key`; columns
 // mapped to a null QVariant are left without a value.
 void addQuestion(Database& db, int key, const QVariantMap& row,

@@ -23,12 +23,7 @@ namespace
 QVariantMap row(const QString& text, const QString& type, bool marked,
                 const QStringList& responses = {}, const QString& explanation = {})
 {
-    QVariantMap r = questionRow(text, type, QStringLiteral("A"));
-    for (int i = 0; i < responses.size(); ++i)
-        r[QStringLiteral("RESPONSE") + QChar(u'A' + i)] = responses[i];
-    r["EXPLANATION"] = explanation;
-    r["INCLUDE"] = marked ? 1 : 0;
-    return r;
+    return searchableRow(text, type, marked, responses, explanation);
 }
 
 // A bank of two categories and the Find window on it.
