@@ -1,5 +1,6 @@
 #include "core/exam/create_outbin.h"
 
+#include "core/exam/candidate_order.h"
 #include "core/exam/remaining_rows.h"
 #include "core/store/database.h"
 #include "core/store/question_columns.h"
@@ -10,8 +11,6 @@
 #include <cmath>
 #include <numeric>
 #include <sqlite3.h>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace examora
@@ -86,39 +85,10 @@ public:
     CandidateRows(const CandidateRows&) = delete;
     CandidateRows& operator=(const CandidateRows&) = delete;
 
-    size_t count() const { return rows_.size(); }
+    const CandidateOrder& rows() const { return rows_; }
     bool usable() const { return usable_; }
 
-    // The bank rows in the candidates' order: ascending MODIFIED (compared as SQLite's BINARY
-    // collation does, none first), then row id.
-    std::vector<qint64> inOrder() const
-    {
-        std::vector<Row> rows = rows_;
-        const auto text = [this](const Row& r) {
-            return std::string_view(times_.data() + r.at, r.length);
-        };
-        std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-            if (a.none != b.none)
-                return a.none;
-            if (const int c = text(a).compare(text(b)); c != 0)
-                return c < 0;
-            return a.id < b.id;
-        });
-        std::vector<qint64> ids;
-        ids.reserve(rows.size());
-        for (const Row& r : rows)
-            ids.push_back(r.id);
-        return ids;
-    }
-
 private:
-    struct Row {
-        qint64 id;
-        size_t at;
-        int length;
-        bool none;
-    };
-
     // examora_candidate(rowid, MODIFIED, value): notes the row and gives back the value.
     static void note(sqlite3_context* context, int, sqlite3_value** values)
     {
@@ -127,11 +97,11 @@ private:
         if (type != SQLITE_NULL && type != SQLITE_TEXT)
             self.usable_ = false;
         try {
-            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
-            const int length = text ? sqlite3_value_bytes(values[1]) : 0;
-            self.rows_.push_back(
-                {sqlite3_value_int64(values[0]), self.times_.size(), length, type == SQLITE_NULL});
-            self.times_.append(text ? text : "", size_t(length));
+            std::optional<QByteArrayView> time;
+            if (type != SQLITE_NULL)
+                time = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(values[1])),
+                                      sqlite3_value_bytes(values[1]));
+            self.rows_.add(sqlite3_value_int64(values[0]), time);
         } catch (const std::bad_alloc&) {
             return sqlite3_result_error_nomem(context);
         }
@@ -139,8 +109,7 @@ private:
     }
 
     sqlite3* db_;
-    std::vector<Row> rows_;
-    std::string times_; // every MODIFIED one after the other
+    CandidateOrder rows_;
     bool usable_ = true;
 };
 
@@ -163,8 +132,8 @@ std::vector<qint64> copyCandidates(Database& store, const CandidateQuery& query)
                               QStringLiteral("ORDER BY QUESTIONS.MODIFIED, QUESTIONS.rowid"));
     copy.bind(query.values);
     copy.run();
-    if (rows.usable() && qint64(rows.count()) == qint64(store.changes()))
-        return rows.inOrder();
+    if (rows.usable() && qint64(rows.rows().count()) == qint64(store.changes()))
+        return rows.rows().all();
     // The slower way: the row ids sorted, then TMP filled again in their order.
     store.execute(QStringLiteral("DELETE FROM TMP"));
     std::vector<qint64> ids;
@@ -264,17 +233,17 @@ std::vector<std::size_t> shuffleAll(Database& store, RandomSource& random, qint6
     return positions;
 }
 
-// The candidates' bank rows in their order. The index by category and time covers what this
-// reads, so the question texts are not read for it.
-std::vector<qint64> candidateOrder(Database& store, const CandidateQuery& query)
+// The candidates' bank rows with their times, in the order read. The index by category and
+// time covers what this reads, so the question texts are not read for it.
+CandidateOrder candidateRows(Database& store, const CandidateQuery& query)
 {
-    std::vector<qint64> ids;
-    auto order = store.prepare(QStringLiteral("SELECT QUESTIONS.rowid ") + query.from +
-                               QStringLiteral("ORDER BY QUESTIONS.MODIFIED, QUESTIONS.rowid"));
-    order.bind(query.values);
-    while (order.step())
-        ids.push_back(order.integer(0));
-    return ids;
+    CandidateOrder rows;
+    auto read =
+        store.prepare(QStringLiteral("SELECT QUESTIONS.rowid, QUESTIONS.MODIFIED ") + query.from);
+    read.bind(query.values);
+    while (read.step())
+        rows.add(read.integer(0), read.utf8(1));
+    return rows;
 }
 
 // Draws `draws` of the candidates into OUT_BIN, in the order drawn, and copies the others into
@@ -285,15 +254,13 @@ std::vector<qint64> candidateOrder(Database& store, const CandidateQuery& query)
 void drawFromCandidates(Database& store, RandomSource& random, const CandidateQuery& query,
                         qint64 draws, std::vector<qint64>& chosen)
 {
-    const std::vector<qint64> candidates = candidateOrder(store, query);
+    CandidateOrder candidates = candidateRows(store, query);
     // Counted in full width: a bank may hold more questions than a 16-bit count reaches.
-    const qint64 n = qint64(candidates.size());
-    if (n == 0)
+    if (candidates.count() == 0)
         throw Error::noCurrentRecord();
     bool exhausted = false;
-    std::vector<qint64> drawn;
-    for (const std::size_t p : drawPositions(random, draws, candidates.size(), exhausted))
-        drawn.push_back(candidates[p]);
+    std::vector<qint64> drawn =
+        candidates.at(drawPositions(random, draws, candidates.count(), exhausted));
     QString list = idList(drawn);
     const auto copyTheRest = [&] {
         auto copy = store.prepare(
