@@ -105,7 +105,9 @@ std::optional<Error> save_practice_page(Database& store, const QString& path, co
         Database::Transaction snapshot(store);
         open_page_file(file);
         write_practice_page_from(file,
-                                 {exam.count(), [&](const auto& take) { exam.forEach(take); }},
+                                 {exam.count(), [&](const auto& take) { exam.forEach(take); },
+                                  [&](const auto& take) { exam.forEachTypeAndAnswer(take); },
+                                  [&](const auto& take) { exam.forEachText(take); }},
                                  title, instructions);
         commit_page_file(file);
         snapshot.commit();
