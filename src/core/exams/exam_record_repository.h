@@ -51,7 +51,7 @@ public:
     // The exam's next question (the first is item 0).
     void addQuestion(const ExamQuestion& question);
     // The next place of version `version` (0 is A): its positions count from 1 in the order
-    // they are added.
+    // they are added. The question it places must already be added.
     void addPlace(int version, const PlacedQuestion& placed);
     void finish();
 
