@@ -4,7 +4,10 @@
 // the import of every format into an empty bank, and both web pages from the marked questions.
 // The goal is under 200 MB for each.
 //
-//   bench_memory [--questions=N] [--folder=DIR]
+//   bench_memory [--questions=N] [--folder=DIR] [--only=TEXT]
+//
+// --only runs only the tasks whose name holds TEXT ("export", "import GIFT"); an import
+// needs its export.
 //
 // The banks and files are made in a fresh folder under DIR and removed at the end.
 #include "bank_generator.h"
@@ -102,12 +105,15 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int questions = 1000000;
     QString parent = QDir::currentPath();
+    QString only;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg.startsWith("--questions="))
             questions = arg.mid(12).toInt();
         else if (arg.startsWith("--folder="))
             parent = arg.mid(9);
+        else if (arg.startsWith("--only="))
+            only = arg.mid(7);
         else {
             std::fprintf(stderr, "unknown argument %s\n", argv[i]);
             return 2;
@@ -144,7 +150,9 @@ int main(int argc, char* argv[])
             everyCategory << QStringLiteral("--category") << c.category;
     }
 
-    show("start-up", run(QStringLiteral(EXAMORA_STARTUP_PROBE), {bankFolder}, bankFolder));
+    const auto wanted = [&](const QString& task) { return task.contains(only); };
+    if (wanted("start-up"))
+        show("start-up", run(QStringLiteral(EXAMORA_STARTUP_PROBE), {bankFolder}, bankFolder));
     const struct {
         const char* name;
         const char* file;
@@ -152,32 +160,39 @@ int main(int argc, char* argv[])
         {"GIFT", "all.gift"}, {"Moodle XML", "all.xml"}, {"CSV", "all.csv"}, {"QTI", "all.zip"}};
     for (const auto& f : formats) {
         const QString out = folder.filePath(QLatin1String(f.file));
+        if (!wanted(QStringLiteral("export %1").arg(QLatin1String(f.name))))
+            continue;
         show(qPrintable(QStringLiteral("export %1").arg(QLatin1String(f.name))),
              run(program, QStringList{QStringLiteral("export"), out} + everyCategory, bankFolder));
         std::printf("%28s %.1f MB\n", f.file, double(QFileInfo(out).size()) / 1e6);
     }
     for (const auto& f : formats) {
         const QString file = folder.filePath(QLatin1String(f.file));
-        if (QLatin1String(f.name) != QLatin1String("QTI")) {
+        if (QLatin1String(f.name) != QLatin1String("QTI") &&
+            wanted(QStringLiteral("import %1").arg(QLatin1String(f.name)))) {
             freshBank(emptyFolder);
             show(qPrintable(QStringLiteral("import %1").arg(QLatin1String(f.name))),
                  run(programToo, {QStringLiteral("import"), file}, emptyFolder));
         }
         QFile::remove(file);
     }
+    if (!wanted("practice page (marked)") && !wanted("server page (marked)"))
+        return 0;
     QFile password(folder.filePath("password.txt"));
     if (!password.open(QIODevice::WriteOnly) || password.write("secret\n") != 7)
         qFatal("cannot write the password file");
     password.close();
-    show("practice page (marked)",
-         run(program,
-             {QStringLiteral("page"), QStringLiteral("practice"), folder.filePath("practice.htm"),
-              QStringLiteral("--marked")},
-             bankFolder));
-    show("server page (marked)",
-         run(program,
-             {QStringLiteral("page"), QStringLiteral("server"), folder.filePath("server.asp"),
-              QStringLiteral("--marked"), QStringLiteral("--password-file"), password.fileName()},
-             bankFolder));
+    if (wanted("practice page (marked)"))
+        show("practice page (marked)",
+             run(program,
+                 {QStringLiteral("page"), QStringLiteral("practice"),
+                  folder.filePath("practice.htm"), QStringLiteral("--marked")},
+                 bankFolder));
+    if (wanted("server page (marked)"))
+        show("server page (marked)", run(program,
+                                         {QStringLiteral("page"), QStringLiteral("server"),
+                                          folder.filePath("server.asp"), QStringLiteral("--marked"),
+                                          QStringLiteral("--password-file"), password.fileName()},
+                                         bankFolder));
     return 0;
 }
