@@ -121,9 +121,18 @@ struct ZipWriter::State {
     {
         if (!failure.isEmpty() || length == 0)
             return;
-        if (out.write(bytes, length) != length)
-            failure = out.errorString();
         offset += quint64(length);
+        // A write taken in part is tried again from where it stopped, so that the refusal
+        // that follows leaves its error on the device.
+        while (length > 0) {
+            const qint64 written = out.write(bytes, length);
+            if (written <= 0) {
+                failure = out.errorString();
+                return;
+            }
+            bytes += written;
+            length -= written;
+        }
     }
 
     void take(const char* data, qint64 length)
