@@ -203,41 +203,37 @@ std::vector<qint64> tmpRowIds(Database& store, qint64 count)
     return ids;
 }
 
-// Moves the drawn TMP rows into OUT_BIN in the order drawn, in one statement each way. A drawn
-// row keeps the fourteen content columns, without CAT_KEY.
-void moveDrawn(Database& store, const std::vector<qint64>& drawn, bool all)
+// The fourteen content columns an OUT_BIN row keeps (all but CAT_KEY), of `table` if named.
+QString fourteenColumns(const QString& table = {})
 {
-    if (drawn.empty())
-        return;
     QStringList fourteen;
     for (const QuestionColumn& c : contentColumns())
         if (QLatin1String(c.name) != QLatin1String("CAT_KEY"))
-            fourteen << QString::fromLatin1(c.name);
-    const QString list = idList(drawn);
-    store.execute(QStringLiteral("INSERT INTO OUT_BIN (") + fourteen.join(QStringLiteral(", ")) +
-                      QStringLiteral(") SELECT TMP.") + fourteen.join(QStringLiteral(", TMP.")) +
-                      QStringLiteral(" FROM json_each(?) AS drawn CROSS JOIN TMP ON TMP.rowid = "
-                                     "drawn.value ORDER BY drawn.key"),
-                  {list});
-    if (all)
-        store.execute(QStringLiteral("DELETE FROM TMP"));
-    else
-        store.execute(
-            QStringLiteral("DELETE FROM TMP WHERE rowid IN (SELECT value FROM json_each(?))"),
-            {list});
+            fourteen << (table.isEmpty() ? QString() : table + QLatin1Char('.')) +
+                            QString::fromLatin1(c.name);
+    return fourteen.join(QStringLiteral(", "));
 }
 
-// Draws `draws` questions from TMP: each time the k-th of the remaining rows, k = Int(remaining
-// * r + 1). Once none remains, the next draw fails with 3021 after the drawn ones are moved.
-// Returns the positions drawn, in the order drawn, among TMP's rows.
-std::vector<std::size_t> drawAtRandom(Database& store, RandomSource& random, qint64 draws,
-                                      qint64 candidates)
+// Moves every TMP row into OUT_BIN, in the order drawn, and empties TMP.
+void moveAll(Database& store, const std::vector<qint64>& drawn)
 {
-    const std::vector<qint64> ids = tmpRowIds(store, candidates);
-    RemainingRows remaining(ids.size());
-    std::vector<qint64> drawn;
+    store.execute(QStringLiteral("INSERT INTO OUT_BIN (") + fourteenColumns() +
+                      QStringLiteral(") SELECT ") + fourteenColumns(QStringLiteral("TMP")) +
+                      QStringLiteral(" FROM json_each(?) AS drawn CROSS JOIN TMP ON TMP.rowid = "
+                                     "drawn.value ORDER BY drawn.key"),
+                  {idList(drawn)});
+    store.execute(QStringLiteral("DELETE FROM TMP"));
+}
+
+// Draws up to `draws` of `count` positions: each time the k-th of those remaining, k =
+// Int(remaining * r + 1). Once none remains, the next draw sets `exhausted` and stops.
+// Returns the positions in the order drawn.
+std::vector<std::size_t> drawPositions(RandomSource& random, qint64 draws, std::size_t count,
+                                       bool& exhausted)
+{
+    RemainingRows remaining(count);
     std::vector<std::size_t> positions;
-    bool exhausted = false;
+    exhausted = false;
     for (qint64 i = 0; i < draws; ++i) {
         const double r = random.next();
         if (remaining.count() == 0) {
@@ -248,12 +244,93 @@ std::vector<std::size_t> drawAtRandom(Database& store, RandomSource& random, qin
         // A fused multiply-add can round n * r + 1 up to n + 1 for r just below 1.
         const double k = std::clamp(std::floor(n * r + 1.0), 1.0, n);
         positions.push_back(remaining.take(std::size_t(k)));
-        drawn.push_back(ids[positions.back()]);
     }
-    moveDrawn(store, drawn, remaining.count() == 0);
+    return positions;
+}
+
+// Shuffles every row of TMP into OUT_BIN. Returns the positions drawn, in the order drawn,
+// among TMP's rows.
+std::vector<std::size_t> shuffleAll(Database& store, RandomSource& random, qint64 candidates)
+{
+    const std::vector<qint64> ids = tmpRowIds(store, candidates);
+    bool exhausted = false;
+    const std::vector<std::size_t> positions =
+        drawPositions(random, candidates, ids.size(), exhausted);
+    std::vector<qint64> drawn;
+    drawn.reserve(positions.size());
+    for (const std::size_t p : positions)
+        drawn.push_back(ids[p]);
+    moveAll(store, drawn);
+    return positions;
+}
+
+// The candidates' bank rows in their order. The index by category and time covers what this
+// reads, so the question texts are not read for it.
+std::vector<qint64> candidateOrder(Database& store, const CandidateQuery& query)
+{
+    std::vector<qint64> ids;
+    auto order = store.prepare(QStringLiteral("SELECT QUESTIONS.rowid ") + query.from +
+                               QStringLiteral("ORDER BY QUESTIONS.MODIFIED, QUESTIONS.rowid"));
+    order.bind(query.values);
+    while (order.step())
+        ids.push_back(order.integer(0));
+    return ids;
+}
+
+// Draws `draws` of the candidates into OUT_BIN, in the order drawn, and copies the others into
+// TMP in their order: where copying every candidate into TMP and moving each drawn one out
+// again would end. The positions are drawn from the candidates' order first, so that the one
+// copy leaves the drawn rows out and TMP is never written twice. Once none remains, the next
+// draw fails with 3021 after the drawn ones are in OUT_BIN.
+void drawFromCandidates(Database& store, RandomSource& random, const CandidateQuery& query,
+                        qint64 draws, std::vector<qint64>& chosen)
+{
+    const std::vector<qint64> candidates = candidateOrder(store, query);
+    // Counted in full width: a bank may hold more questions than a 16-bit count reaches.
+    const qint64 n = qint64(candidates.size());
+    if (n == 0)
+        throw Error::noCurrentRecord();
+    bool exhausted = false;
+    std::vector<qint64> drawn;
+    for (const std::size_t p : drawPositions(random, draws, candidates.size(), exhausted))
+        drawn.push_back(candidates[p]);
+    QString list = idList(drawn);
+    const auto copyTheRest = [&] {
+        auto copy = store.prepare(
+            QStringLiteral("INSERT INTO TMP (") + columnList(contentColumns()) +
+            QStringLiteral(") SELECT ") +
+            columnList(contentColumns(), QStringLiteral("QUESTIONS")) + QLatin1Char(' ') +
+            query.from +
+            (query.from.contains(QLatin1String("WHERE ")) ? QStringLiteral("AND ")
+                                                          : QStringLiteral("WHERE ")) +
+            QStringLiteral("QUESTIONS.rowid NOT IN (SELECT value FROM json_each(?)) ORDER BY "
+                           "QUESTIONS.MODIFIED, QUESTIONS.rowid"));
+        QVariantList values = query.values;
+        values << list;
+        copy.bind(values);
+        copy.run();
+    };
+    copyTheRest();
+    try {
+        if (!drawn.empty())
+            store.execute(QStringLiteral("INSERT INTO OUT_BIN (") + fourteenColumns() +
+                              QStringLiteral(") SELECT ") +
+                              fourteenColumns(QStringLiteral("QUESTIONS")) +
+                              QStringLiteral(" FROM json_each(?) AS drawn CROSS JOIN QUESTIONS "
+                                             "ON QUESTIONS.rowid = drawn.value ORDER BY drawn.key"),
+                          {list});
+    } catch (const Error&) {
+        // Nothing was moved: TMP holds every candidate, as when the drawn ones were never
+        // taken out of it.
+        store.execute(QStringLiteral("DELETE FROM TMP"));
+        drawn.clear();
+        list = idList(drawn);
+        copyTheRest();
+        throw;
+    }
+    chosen = drawn;
     if (exhausted)
         throw Error::noCurrentRecord();
-    return positions;
 }
 
 void copyInOrder(Database& store)
@@ -273,16 +350,18 @@ bool selectQuestions(Database& store, RandomSource& random, const ExamChoice& ch
     const auto query = candidates(choice);
     if (!query)
         return false;
-    // Counted in full width: a bank may hold more questions than a 16-bit count reaches.
+    if (choice.useRandom) {
+        drawFromCandidates(store, random, *query, choice.questionCount, chosen);
+        return true;
+    }
     const std::vector<qint64> candidates = copyCandidates(store, *query);
     const qint64 n = qint64(candidates.size());
     if (n == 0)
         throw Error::noCurrentRecord();
-    if (choice.useRandom || choice.shuffle) {
+    if (choice.shuffle) {
         // TMP's rows stand in the candidates' order, so a position among them is one among
         // the candidates.
-        for (const std::size_t p :
-             drawAtRandom(store, random, choice.useRandom ? choice.questionCount : n, n))
+        for (const std::size_t p : shuffleAll(store, random, n))
             chosen.push_back(candidates[p]);
     } else {
         copyInOrder(store);
