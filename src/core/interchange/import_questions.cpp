@@ -40,9 +40,9 @@ Format formatFor(const QString& path, const ImportOptions& options)
     return *format;
 }
 
-// The file's questions. GIFT and Moodle XML are read from the disk as the pieces are taken;
-// CSV and Aiken are read whole, as is a .txt file whose format was not named: it is GIFT unless
-// every question of it is plainly Aiken (`detectAiken`).
+// The file's questions. GIFT, Moodle XML and CSV are read from the disk as the pieces are taken;
+// Aiken is read whole, as is a .txt file whose format was not named: it is GIFT unless every
+// question of it is plainly Aiken (`detectAiken`).
 std::unique_ptr<PiecedFile> readFile(Format format, bool detectAiken, const QString& path)
 {
     switch (format) {
@@ -57,7 +57,7 @@ std::unique_ptr<PiecedFile> readFile(Format format, bool detectAiken, const QStr
     case Format::Aiken:
         return readAiken(decodeUtf8(readImportFile(path)));
     case Format::Csv:
-        return readCsv(decodeUtf8(readImportFile(path)));
+        return readCsvFile(path);
     case Format::Qti:
         break;
     }

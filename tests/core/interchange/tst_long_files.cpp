@@ -177,8 +177,15 @@ private slots:
             << "long.xml" << xml << QByteArray(xml).replace("\"lots\"", "\"100\"")
             << "321 Invalid file format: line 2992: the answer's fraction \"lots\" is not a number"
             << "line 3001";
+        QByteArray csv = "QUESTION,ANSWER,RESPONSEA,RESPONSEB\n";
+        for (int i = 0; i < 3000; ++i)
+            csv += "Q" + QByteArray::number(i) + padding + ",A,yes,no" +
+                   (i == 2990 ? ",more" : "") + "\n";
+        QTest::newRow("CSV") << "long.csv" << csv << QByteArray(csv).replace(",more", "")
+                             << "321 Invalid file format: line 2992: the row has 5 fields, the "
+                                "header row 4"
+                             << "line 3001";
     }
-
     void faultNearTheEndOfALongFile()
     {
         QFETCH(QString, name);
