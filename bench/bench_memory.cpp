@@ -4,7 +4,10 @@
 // the import of every format into an empty bank, and both web pages from the marked questions.
 // The goal is under 200 MB for each.
 //
-//   bench_memory [--questions=N] [--folder=DIR]
+//   bench_memory [--questions=N] [--folder=DIR] [--only=TEXT]
+//
+// --only runs only the rows whose name holds TEXT ("import"); the exports an import reads are
+// made all the same, and the two pages run together.
 //
 // The banks and files are made in a fresh folder under DIR and removed at the end.
 #include "bank_generator.h"
@@ -102,12 +105,15 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int questions = 1000000;
     QString parent = QDir::currentPath();
+    QString only;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg.startsWith("--questions="))
             questions = arg.mid(12).toInt();
         else if (arg.startsWith("--folder="))
             parent = arg.mid(9);
+        else if (arg.startsWith("--only="))
+            only = arg.mid(7);
         else {
             std::fprintf(stderr, "unknown argument %s\n", argv[i]);
             return 2;
@@ -144,27 +150,40 @@ int main(int argc, char* argv[])
             everyCategory << QStringLiteral("--category") << c.category;
     }
 
-    show("start-up", run(QStringLiteral(EXAMORA_STARTUP_PROBE), {bankFolder}, bankFolder));
+    const auto chosen = [&](const QString& row) {
+        return only.isEmpty() || row.contains(only, Qt::CaseInsensitive);
+    };
+    if (chosen("start-up"))
+        show("start-up", run(QStringLiteral(EXAMORA_STARTUP_PROBE), {bankFolder}, bankFolder));
     const struct {
         const char* name;
         const char* file;
     } formats[] = {
         {"GIFT", "all.gift"}, {"Moodle XML", "all.xml"}, {"CSV", "all.csv"}, {"QTI", "all.zip"}};
+    const auto exportRow = [](const char* name) { return QStringLiteral("export ") + name; };
+    const auto importRow = [](const char* name) { return QStringLiteral("import ") + name; };
     for (const auto& f : formats) {
+        const bool imported = QLatin1String(f.name) != QLatin1String("QTI");
+        if (!chosen(exportRow(f.name)) && !(imported && chosen(importRow(f.name))))
+            continue;
         const QString out = folder.filePath(QLatin1String(f.file));
-        show(qPrintable(QStringLiteral("export %1").arg(QLatin1String(f.name))),
-             run(program, QStringList{QStringLiteral("export"), out} + everyCategory, bankFolder));
+        const Usage u =
+            run(program, QStringList{QStringLiteral("export"), out} + everyCategory, bankFolder);
+        if (chosen(exportRow(f.name)))
+            show(qPrintable(exportRow(f.name)), u);
         std::printf("%28s %.1f MB\n", f.file, double(QFileInfo(out).size()) / 1e6);
     }
     for (const auto& f : formats) {
         const QString file = folder.filePath(QLatin1String(f.file));
-        if (QLatin1String(f.name) != QLatin1String("QTI")) {
+        if (QLatin1String(f.name) != QLatin1String("QTI") && chosen(importRow(f.name))) {
             freshBank(emptyFolder);
             show(qPrintable(QStringLiteral("import %1").arg(QLatin1String(f.name))),
                  run(programToo, {QStringLiteral("import"), file}, emptyFolder));
         }
         QFile::remove(file);
     }
+    if (!chosen("practice page (marked)") && !chosen("server page (marked)"))
+        return 0;
     QFile password(folder.filePath("password.txt"));
     if (!password.open(QIODevice::WriteOnly) || password.write("secret\n") != 7)
         qFatal("cannot write the password file");

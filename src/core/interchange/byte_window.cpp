@@ -65,10 +65,12 @@ qsizetype ByteWindow::indexOf(QByteArrayView text, qsizetype from)
     }
 }
 
-QByteArray ByteWindow::mid(qsizetype from, qsizetype length)
+QByteArrayView ByteWindow::view(qsizetype from, qsizetype length)
 {
     has(from + length - 1);
-    return bytes_.mid(from - base_, length);
+    const qsizetype at = from - base_;
+    return QByteArrayView(bytes_).sliced(
+        at, std::max<qsizetype>(0, std::min(length, bytes_.size() - at)));
 }
 
 qsizetype ByteWindow::lineBreaks(qsizetype from, qsizetype to)

@@ -32,8 +32,9 @@ public:
     // The first `c` or `text` from `from` on, or -1.
     qsizetype indexOf(char c, qsizetype from);
     qsizetype indexOf(QByteArrayView text, qsizetype from);
-    // The bytes from `from` (at most `length` of them).
-    QByteArray mid(qsizetype from, qsizetype length);
+    // The bytes from `from` (at most `length` of them); the view holds until the window moves.
+    QByteArray mid(qsizetype from, qsizetype length) { return view(from, length).toByteArray(); }
+    QByteArrayView view(qsizetype from, qsizetype length);
     // How many line breaks the bytes in [from, to) hold.
     qsizetype lineBreaks(qsizetype from, qsizetype to);
     // Lets go of the bytes before `offset`.

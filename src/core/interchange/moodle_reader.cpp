@@ -472,7 +472,7 @@ public:
             if (!at("<question") || !tagNameEnds(p_ + 9))
                 return std::nullopt;
             const qsizetype begin = p_;
-            layout.outside += b_.mid(last, begin - last);
+            layout.outside += b_.view(last, begin - last);
             lines += b_.lineBreaks(counted, begin);
             counted = begin;
             b_.release(begin);
@@ -483,7 +483,7 @@ public:
             layout.pieces.back().end = p_;
             ++layout.elements;
             const qsizetype tagEnd = b_.indexOf('>', begin);
-            if (!b_.mid(begin, tagEnd - begin).contains("\"category\""))
+            if (!b_.view(begin, tagEnd - begin).contains("\"category\""))
                 ++layout.questions;
             last = p_;
         }
@@ -493,7 +493,7 @@ public:
                 return std::nullopt;
         if (b_.loneCarriageReturn() || b_.failed())
             return std::nullopt;
-        layout.outside += b_.mid(last, p_ - last);
+        layout.outside += b_.view(last, p_ - last);
         return layout;
     }
 
