@@ -65,6 +65,21 @@ qsizetype ByteWindow::indexOf(QByteArrayView text, qsizetype from)
     }
 }
 
+qsizetype ByteWindow::indexOfAny(QByteArrayView set, qsizetype from)
+{
+    bool wanted[256] = {};
+    for (char c : set)
+        wanted[uchar(c)] = true;
+    for (;; from = end()) {
+        const char* data = bytes_.constData();
+        for (qsizetype i = from - base_; i < bytes_.size(); ++i)
+            if (wanted[uchar(data[i])])
+                return base_ + i;
+        if (!load())
+            return -1;
+    }
+}
+
 QByteArrayView ByteWindow::view(qsizetype from, qsizetype length)
 {
     has(from + length - 1);

@@ -32,6 +32,8 @@ public:
     // The first `c` or `text` from `from` on, or -1.
     qsizetype indexOf(char c, qsizetype from);
     qsizetype indexOf(QByteArrayView text, qsizetype from);
+    // The first of any of the bytes `set` from `from` on, or -1.
+    qsizetype indexOfAny(QByteArrayView set, qsizetype from);
     // The bytes from `from` (at most `length` of them); the view holds until the window moves.
     QByteArray mid(qsizetype from, qsizetype length) { return view(from, length).toByteArray(); }
     QByteArrayView view(qsizetype from, qsizetype length);

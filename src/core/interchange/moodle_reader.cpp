@@ -522,21 +522,22 @@ private:
     // A start or end tag at p_, its quoted attribute values stepped over.
     bool skipTag()
     {
-        for (++p_; b_.has(p_); ++p_) {
+        for (;;) {
+            p_ = b_.indexOfAny("\"'<>", p_ + 1);
+            if (p_ < 0)
+                return false;
             const char c = b_[p_];
-            if (c == '"' || c == '\'') {
-                // To the closing quote at once.
-                p_ = b_.indexOf(c, p_ + 1);
-                if (p_ < 0)
-                    return false;
-            } else if (c == '>') {
+            if (c == '>') {
                 ++p_;
                 return true;
-            } else if (c == '<') {
-                return false;
             }
+            if (c == '<')
+                return false;
+            // To the closing quote at once.
+            p_ = b_.indexOf(c, p_ + 1);
+            if (p_ < 0)
+                return false;
         }
-        return false;
     }
     // The element that starts at p_, to the end of its end tag.
     bool skipElement()

@@ -40,6 +40,10 @@ private slots:
                     QCOMPARE(window.indexOf(QByteArrayView(mark), i), bytes.indexOf(mark, i));
                 }
                 QCOMPARE(window.indexOf('<', i), bytes.indexOf('<', i));
+                qsizetype any = i;
+                while (any < bytes.size() && !QByteArrayView("<>?").contains(bytes[any]))
+                    ++any;
+                QCOMPARE(window.indexOfAny("<>?", i), any < bytes.size() ? any : -1);
                 QCOMPARE(window.mid(i, 4), bytes.mid(i, 4));
                 const qsizetype to = std::min(bytes.size(), i + 7);
                 QCOMPARE(window.lineBreaks(i, to), bytes.mid(i, to - i).count('\n'));
