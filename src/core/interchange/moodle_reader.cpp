@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <optional>
 
 namespace examora
@@ -69,15 +71,15 @@ public:
                               xml.errorString());
     }
 
-    // The <question> elements of the open <quiz>, up to its end; unless `keep`, each let go
-    // once it is read.
-    void readQuestions(std::vector<QuizItem>& items, std::vector<ReportLine>& others,
-                       bool keep = true)
+    // The <question> elements of the open <quiz>, up to its end or `limit` of them; whether the
+    // end was reached.
+    bool readQuestions(std::vector<QuizItem>& items, std::vector<ReportLine>& others,
+                       size_t limit = std::numeric_limits<size_t>::max())
     {
-        while (xml.readNextStartElement()) {
-            if (!keep) {
-                items.clear();
-                others.clear();
+        for (size_t taken = 0; taken < limit; ++taken) {
+            if (!xml.readNextStartElement()) {
+                check();
+                return true;
             }
             if (xml.name() != QLatin1String("question"))
                 fail(QStringLiteral("element <%1> inside <quiz>, where only <question> belongs")
@@ -115,7 +117,7 @@ public:
             }
             items.push_back(std::move(item));
         }
-        check();
+        return false;
     }
 
 private:
@@ -367,34 +369,52 @@ private:
 // Opens the file's bytes from their start, once for each reading.
 using OpenBytes = std::function<std::unique_ptr<QIODevice>()>;
 
-// The whole file in one reader: every fault is found and named where it is. Unless `keep`, the
-// items are let go as they are read (only the fault matters).
-void readWhole(QIODevice& device, std::vector<QuizItem>& items, std::vector<ReportLine>& others,
-               bool keep = true)
+// A quiz read from its start to its end by one reader, a run of questions at a time: every
+// fault is found and named where it is.
+class QuizInOrder
 {
-    QuizReader reader(device, 0);
-    QXmlStreamReader& xml = reader.xml;
-    if (!xml.readNextStartElement()) {
-        reader.check();
-        reader.fail(QStringLiteral("the file holds no XML element"));
+public:
+    explicit QuizInOrder(QIODevice& device) : reader_(device, 0)
+    {
+        QXmlStreamReader& xml = reader_.xml;
+        if (!xml.readNextStartElement()) {
+            reader_.check();
+            reader_.fail(QStringLiteral("the file holds no XML element"));
+        }
+        if (xml.name() != QLatin1String("quiz"))
+            reader_.fail(QStringLiteral("element <%1> where <quiz> was expected").arg(xml.name()));
     }
-    if (xml.name() != QLatin1String("quiz"))
-        reader.fail(QStringLiteral("element <%1> where <quiz> was expected").arg(xml.name()));
-    reader.readQuestions(items, others, keep);
-    // Nothing but comments and blanks may follow the quiz.
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement)
-            reader.fail(QStringLiteral("element <%1> after </quiz>").arg(xml.name()));
-    reader.check();
-}
 
+    // The next `count` <question> elements, or those up to the quiz's end; at the end, checks
+    // what follows the quiz and says it is there.
+    bool readRun(FilePiece& out, size_t count)
+    {
+        if (!reader_.readQuestions(out.items, out.others, count))
+            return false;
+        // Nothing but comments and blanks may follow the quiz.
+        QXmlStreamReader& xml = reader_.xml;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement)
+                reader_.fail(QStringLiteral("element <%1> after </quiz>").arg(xml.name()));
+        reader_.check();
+        return true;
+    }
+
+private:
+    QuizReader reader_;
+};
+
+// The whole quiz of `bytes` in one reader.
 void readWhole(const QByteArray& bytes, std::vector<QuizItem>& items,
                std::vector<ReportLine>& others)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    readWhole(buffer, items, others);
+    FilePiece whole;
+    QuizInOrder(buffer).readRun(whole, std::numeric_limits<size_t>::max());
+    items = std::move(whole.items);
+    others = std::move(whole.others);
 }
 
 // A run of questions of a plain quiz: its bytes, and the line breaks before it.
@@ -615,9 +635,10 @@ public:
     Error faultOf(const Error& error) override
     {
         try {
-            std::vector<QuizItem> items;
-            std::vector<ReportLine> others;
-            readWhole(*open_(), items, others, false);
+            const std::unique_ptr<QIODevice> device = open_();
+            QuizInOrder quiz(*device);
+            for (FilePiece run; !quiz.readRun(run, kMoodleQuestionsPerPiece); run = {}) {
+            }
         } catch (const Error& whole) {
             return whole;
         }
@@ -653,7 +674,71 @@ bool outsideReads(const QByteArray& outside)
     return true;
 }
 
-// Reads the file in pieces when it is a long plain quiz, else whole.
+// A long quiz that is not plain, read again a piece at a time by one reader, in order.
+class MoodleInOrder : public PiecedFile
+{
+public:
+    MoodleInOrder(OpenBytes open, size_t perPiece, size_t pieces, size_t questions)
+        : open_(std::move(open)), perPiece_(perPiece), pieces_(pieces), questions_(questions)
+    {
+    }
+
+    size_t pieceCount() const override { return pieces_; }
+    size_t questionCount() const override { return questions_; }
+    bool inOrder() const override { return true; }
+
+    FilePiece read(size_t) override
+    {
+        if (!quiz_) {
+            device_ = open_();
+            quiz_.emplace(*device_);
+        }
+        FilePiece out;
+        quiz_->readRun(out, perPiece_);
+        return out;
+    }
+
+private:
+    OpenBytes open_;
+    size_t perPiece_;
+    size_t pieces_;
+    size_t questions_;
+    std::unique_ptr<QIODevice> device_;
+    std::optional<QuizInOrder> quiz_;
+};
+
+// Any other quiz, read in order: a first reading counts its questions and finds any fault; one
+// of fewer than two pieces' questions is kept from it whole, a longer one is let go a piece at a
+// time and read again as the import takes the pieces.
+std::unique_ptr<PiecedFile> readInOrder(const OpenBytes& open, size_t perPiece)
+{
+    size_t elements = 0;
+    size_t questions = 0;
+    FilePiece kept;
+    {
+        const std::unique_ptr<QIODevice> device = open();
+        QuizInOrder quiz(*device);
+        for (bool ended = false; !ended;) {
+            FilePiece run;
+            ended = quiz.readRun(run, perPiece);
+            elements += run.items.size();
+            for (const QuizItem& item : run.items)
+                questions += item.switchesCategory ? 0 : 1;
+            if (elements / 2 >= perPiece) {
+                kept = {};
+                continue;
+            }
+            std::move(run.items.begin(), run.items.end(), std::back_inserter(kept.items));
+            std::move(run.others.begin(), run.others.end(), std::back_inserter(kept.others));
+        }
+    }
+    if (elements / 2 < perPiece)
+        return std::make_unique<WholeFile>(std::move(kept));
+    return std::make_unique<MoodleInOrder>(open, perPiece, (elements + perPiece - 1) / perPiece,
+                                           questions);
+}
+
+// Reads the file in pieces when it is a long plain quiz, else in order.
 std::unique_ptr<PiecedFile> readMoodle(const OpenBytes& open, size_t questionsPerPiece)
 {
     // Reading in pieces pays only when there are several; the scan costs little beside it.
@@ -664,9 +749,7 @@ std::unique_ptr<PiecedFile> readMoodle(const OpenBytes& open, size_t questionsPe
         return std::make_unique<MoodleFile>(open, std::move(*layout));
     }
     layout.reset();
-    FilePiece whole;
-    readWhole(*open(), whole.items, whole.others);
-    return std::make_unique<WholeFile>(std::move(whole));
+    return readInOrder(open, perPiece);
 }
 
 } // namespace

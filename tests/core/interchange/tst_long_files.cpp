@@ -177,6 +177,12 @@ private slots:
             << "long.xml" << xml << QByteArray(xml).replace("\"lots\"", "\"100\"")
             << "321 Invalid file format: line 2992: the answer's fraction \"lots\" is not a number"
             << "line 3001";
+        // A document type makes it a file to read in order by one reader.
+        const QByteArray typed = "<!DOCTYPE quiz>" + xml;
+        QTest::newRow("Moodle XML read in order")
+            << "typed.xml" << typed << QByteArray(typed).replace("\"lots\"", "\"100\"")
+            << "321 Invalid file format: line 2992: the answer's fraction \"lots\" is not a number"
+            << "line 3001";
         QByteArray csv = "QUESTION,ANSWER,RESPONSEA,RESPONSEB\n";
         for (int i = 0; i < 3000; ++i)
             csv += "Q" + QByteArray::number(i) + padding + ",A,yes,no" +
