@@ -1,14 +1,15 @@
 // The peak memory of the program's long tasks on a large bank (1,000,000 questions unless
 // --questions says otherwise), each run as its own process and measured with wait4's
 // getrusage (ru_maxrss), beside its wall and CPU time: start-up, the export in every format,
-// the import of every format into an empty bank, and both web pages from the marked questions.
-// The goal is under 200 MB for each.
+// the import of every format into an empty bank, both web pages and the print utility's test
+// and key from the marked questions, and the question editor opened on a category of all the
+// questions (a bank of its own), stepped to the last question and back one. The goal is under
+// 200 MB for each.
 //
-//   bench_memory [--questions=N] [--folder=DIR] [--only=TEXT]
+//   bench_memory [--questions=N] [--folder=DIR] [--only=GROUP,...]
 //
-// --only runs only the rows whose name holds TEXT ("import"); the exports an import reads are
-// made all the same, and the two pages run together.
-//
+// --only runs some of the groups: startup, interchange (exports and imports), pages, print,
+// editor.
 // The banks and files are made in a fresh folder under DIR and removed at the end.
 #include "bank_generator.h"
 #include "core/store/category_repository.h"
@@ -105,7 +106,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int questions = 1000000;
     QString parent = QDir::currentPath();
-    QString only;
+    QStringList only; // the groups to run, every one when empty
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg.startsWith("--questions="))
@@ -113,12 +114,15 @@ int main(int argc, char* argv[])
         else if (arg.startsWith("--folder="))
             parent = arg.mid(9);
         else if (arg.startsWith("--only="))
-            only = arg.mid(7);
+            only = arg.mid(7).split(QLatin1Char(','));
         else {
             std::fprintf(stderr, "unknown argument %s\n", argv[i]);
             return 2;
         }
     }
+    const auto wanted = [&](const char* group) {
+        return only.isEmpty() || only.contains(QLatin1String(group));
+    };
     QTemporaryDir folder(QDir(parent).filePath("bench-memory-XXXXXX"));
     if (!folder.isValid())
         qFatal("cannot make a folder under %s", qPrintable(parent));
@@ -150,53 +154,73 @@ int main(int argc, char* argv[])
             everyCategory << QStringLiteral("--category") << c.category;
     }
 
-    const auto chosen = [&](const QString& row) {
-        return only.isEmpty() || row.contains(only, Qt::CaseInsensitive);
-    };
-    if (chosen("start-up"))
+    if (wanted("startup"))
         show("start-up", run(QStringLiteral(EXAMORA_STARTUP_PROBE), {bankFolder}, bankFolder));
     const struct {
         const char* name;
         const char* file;
     } formats[] = {
         {"GIFT", "all.gift"}, {"Moodle XML", "all.xml"}, {"CSV", "all.csv"}, {"QTI", "all.zip"}};
-    const auto exportRow = [](const char* name) { return QStringLiteral("export ") + name; };
-    const auto importRow = [](const char* name) { return QStringLiteral("import ") + name; };
     for (const auto& f : formats) {
-        const bool imported = QLatin1String(f.name) != QLatin1String("QTI");
-        if (!chosen(exportRow(f.name)) && !(imported && chosen(importRow(f.name))))
-            continue;
+        if (!wanted("interchange"))
+            break;
         const QString out = folder.filePath(QLatin1String(f.file));
-        const Usage u =
-            run(program, QStringList{QStringLiteral("export"), out} + everyCategory, bankFolder);
-        if (chosen(exportRow(f.name)))
-            show(qPrintable(exportRow(f.name)), u);
+        show(qPrintable(QStringLiteral("export %1").arg(QLatin1String(f.name))),
+             run(program, QStringList{QStringLiteral("export"), out} + everyCategory, bankFolder));
         std::printf("%28s %.1f MB\n", f.file, double(QFileInfo(out).size()) / 1e6);
     }
     for (const auto& f : formats) {
         const QString file = folder.filePath(QLatin1String(f.file));
-        if (QLatin1String(f.name) != QLatin1String("QTI") && chosen(importRow(f.name))) {
+        if (QLatin1String(f.name) != QLatin1String("QTI") && wanted("interchange")) {
             freshBank(emptyFolder);
             show(qPrintable(QStringLiteral("import %1").arg(QLatin1String(f.name))),
                  run(programToo, {QStringLiteral("import"), file}, emptyFolder));
         }
         QFile::remove(file);
     }
-    if (!chosen("practice page (marked)") && !chosen("server page (marked)"))
-        return 0;
     QFile password(folder.filePath("password.txt"));
     if (!password.open(QIODevice::WriteOnly) || password.write("secret\n") != 7)
         qFatal("cannot write the password file");
     password.close();
-    show("practice page (marked)",
-         run(program,
-             {QStringLiteral("page"), QStringLiteral("practice"), folder.filePath("practice.htm"),
-              QStringLiteral("--marked")},
-             bankFolder));
-    show("server page (marked)",
-         run(program,
-             {QStringLiteral("page"), QStringLiteral("server"), folder.filePath("server.asp"),
-              QStringLiteral("--marked"), QStringLiteral("--password-file"), password.fileName()},
-             bankFolder));
+    if (wanted("pages")) {
+        show("practice page (marked)",
+             run(program,
+                 {QStringLiteral("page"), QStringLiteral("practice"),
+                  folder.filePath("practice.htm"), QStringLiteral("--marked")},
+                 bankFolder));
+        QFile::remove(folder.filePath("practice.htm"));
+        show("server page (marked)", run(program,
+                                         {QStringLiteral("page"), QStringLiteral("server"),
+                                          folder.filePath("server.asp"), QStringLiteral("--marked"),
+                                          QStringLiteral("--password-file"), password.fileName()},
+                                         bankFolder));
+        QFile::remove(folder.filePath("server.asp"));
+    }
+    if (wanted("print")) {
+        // The window writes test.txt and key.txt beside the bank.
+        const Usage u = run(QStringLiteral(EXAMORA_PRINT_PROBE), {bankFolder}, bankFolder);
+        show("print utility (marked)", u);
+        if (u.exitCode != 0) // 1 is a message box the window showed
+            std::printf("%28s FAILED (exit %d)\n", "", u.exitCode);
+        std::printf("%28s %.1f MB, key.txt %.1f MB\n", "test.txt",
+                    double(QFileInfo(QDir(bankFolder).filePath("test.txt")).size()) / 1e6,
+                    double(QFileInfo(QDir(bankFolder).filePath("key.txt")).size()) / 1e6);
+        QFile::remove(QDir(bankFolder).filePath("test.txt"));
+        QFile::remove(QDir(bankFolder).filePath("key.txt"));
+    }
+    if (wanted("editor")) {
+        // A bank of its own, every question in one category: the editor opens on all of them.
+        QFile::remove(QDir(bankFolder).filePath("data.mdb"));
+        const QString editorBank = QDir(emptyFolder).filePath("data.mdb");
+        QFile::remove(editorBank);
+        bench::BankShape one = shape;
+        one.categories = 1;
+        bench::writeQuestionBank(editorBank, one);
+        show("editor open/Last/Previous",
+             run(QStringLiteral(EXAMORA_EDITOR_PROBE),
+                 {QStringLiteral("--child=editor"), QStringLiteral("--bank=") + editorBank,
+                  QStringLiteral("--questions=%1").arg(questions)},
+                 emptyFolder));
+    }
     return 0;
 }

@@ -1,9 +1,14 @@
-// The two web pages for exams of 1,000 and 10,000 questions: the program's generators (read
-// OUT_BIN, write the page file) against (a) writing the same number of bytes to the same disk
-// and (b) one pass over OUT_BIN with the SQLite C API composing the same page (page_baselines),
-// whose bytes are checked to be the program's. All three put the file in place the same way
-// (a temporary file flushed to the disk, then renamed over the page, the disk asked to start on
-// every megabyte as it is written). The ratios are printed at the end.
+// The two web pages for an exam of --questions=N questions (10,000 unless told): the program's
+// generators (read OUT_BIN, write the page file; the server page also records the exam) against
+// (a) writing the same number of bytes to the same disk and (b) a plain C writer of the same
+// page on the SQLite C API (page_baselines: one pass over OUT_BIN per part of the page, texts
+// escaped where they stand and written as they come, the server exam recorded as it is
+// written), whose bytes and record are checked to be the program's. All put the file in place
+// the same way (a temporary file flushed to the disk, then renamed over the page, the disk
+// asked to start on every megabyte as it is written). The runs take turns; the ratios, in wall
+// and CPU time, are printed at the end.
+//
+//   bench_pages [--questions=N] [--folder=DIR] [--iterations=N] [benchmark options]
 
 #include "bench_runs.h"
 #include "core/web/asp_values.h"
@@ -14,19 +19,21 @@
 #include "platform/random_source.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
 using namespace examora;
 using namespace examora::test;
+using examora::bench::RunOptions;
 
 namespace
 {
@@ -49,9 +56,10 @@ public:
     double next() override { return 0.5; }
 };
 
-// A bank whose OUT_BIN holds `count` questions, cycling through the three types, with texts of
+// A bank whose OUT_BIN holds --questions questions, cycling through the three types, with texts of
 // the length a teacher types.
 struct Exam {
+    explicit Exam(const QString& parent) : folder(QDir(parent).filePath("bench-pages-XXXXXX")) {}
     QTemporaryDir folder;
     std::unique_ptr<Database> db;
     sqlite3* plain = nullptr; // the same file through the bare C API
@@ -65,12 +73,13 @@ struct Exam {
     bench::ServerHead head;
 };
 
-QList<QVariantMap> examRows(int count)
+// Questions first ... first + count - 1 of the exam.
+QList<QVariantMap> examRows(int first, int count)
 {
     const QString question = QStringLiteral("Which of the following statements about the "
                                             "water cycle is correct for question %1?");
     QList<QVariantMap> rows;
-    for (int n = 1; n <= count; ++n) {
+    for (int n = first; n < first + count; ++n) {
         const int kind = n % 3;
         QVariantMap row = questionRow(question.arg(n),
                                       kind == 0   ? "TF"
@@ -131,35 +140,79 @@ void writeFile(const QString& path, const char* data, qint64 size)
         qFatal("cannot put %s in place", target.constData());
 }
 
-QByteArray fileBytes(const QString& path)
+// The file's digest, read in blocks.
+QByteArray fileDigest(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
         qFatal("cannot read %s", qPrintable(path));
-    return f.readAll();
+    return hash.result();
 }
 
-std::string practiceBaseline(Exam& exam)
+// The digest of every recorded exam's rows, each value with its type.
+QByteArray recordDigest(sqlite3* db)
 {
-    return bench::composePracticePage(exam.plain, kTitle.toStdString(),
-                                      kInstructions.toStdString());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const char* sql :
+         {"SELECT EXAM_ID, KIND, MADE, TITLE, SEED, PAPER, SHEET_LAYOUT, SHEETS, VERSIONS FROM "
+          "EXAMS ORDER BY rowid",
+          "SELECT EXAM_ID, ITEM, QUESTION_KEY, QUESTION_TYPE, QUESTION, RESPONSEA, RESPONSEB, "
+          "RESPONSEC, RESPONSED, RESPONSEE, EXPLANATION, ANSWER FROM EXAM_QUESTIONS ORDER BY "
+          "EXAM_ID, ITEM",
+          "SELECT EXAM_ID, VERSION, POSITION, ITEM, RESPONSE_ORDER, ANSWER FROM EXAM_ORDER ORDER "
+          "BY EXAM_ID, VERSION, POSITION"}) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+            qFatal("%s", sqlite3_errmsg(db));
+        while (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                const char type = char('0' + sqlite3_column_type(s, c));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+                hash.addData(QByteArrayView(&type, 1));
+                hash.addData(QByteArrayView(text, sqlite3_column_bytes(s, c)));
+            }
+        sqlite3_finalize(s);
+    }
+    return hash.result();
 }
 
-std::string serverBaseline(Exam& exam)
+// Every run of a server page records the exam: the record goes again before the next run, so
+// that each run finds the same bank (and the program the same identifier).
+void forgetExams(sqlite3* db)
 {
-    return bench::composeServerPage(exam.plain, exam.head);
+    if (sqlite3_exec(db, "DELETE FROM EXAM_ORDER; DELETE FROM EXAM_QUESTIONS; DELETE FROM EXAMS;",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(db));
 }
 
-Exam& examOf(int count)
+void practiceBaseline(Exam& exam)
 {
-    static std::map<int, std::unique_ptr<Exam>> exams;
-    auto& exam = exams[count];
+    bench::writePracticePage(exam.plain, QFile::encodeName(exam.rawPath).toStdString(),
+                             kTitle.toStdString(), kInstructions.toStdString());
+}
+
+void serverBaseline(Exam& exam)
+{
+    bench::writeServerPage(exam.plain, QFile::encodeName(exam.rawPath).toStdString(), exam.head);
+}
+
+RunOptions gOptions;
+
+Exam& theExam()
+{
+    static std::unique_ptr<Exam> exam;
     if (exam)
         return *exam;
-    exam = std::make_unique<Exam>();
+    exam = std::make_unique<Exam>(gOptions.folder);
+    if (!exam->folder.isValid())
+        qFatal("cannot make a folder under %s", qPrintable(gOptions.folder));
     makeDataFile(exam->folder.path(), QString(600, QLatin1Char('x')) + QStringLiteral("\r\n%>"));
     exam->db = openBank(exam->folder.path());
-    fillOutBin(*exam->db, examRows(count));
+    // In parts, so that a large exam is never held whole here either.
+    constexpr int kPart = 10000;
+    for (int first = 1; first <= gOptions.questions; first += kPart)
+        fillOutBin(*exam->db, examRows(first, std::min(kPart, gOptions.questions - first + 1)));
     // The baseline's connection is opened as the program opens its own.
     exam->plain = bench::openLikeTheProgram(exam->folder.filePath("data.mdb"));
     if (!exam->plain)
@@ -174,33 +227,41 @@ Exam& examOf(int count)
                      true};
 
     writePractice(*exam);
-    const QByteArray practice = fileBytes(exam->pagePath);
-    if (practice.toStdString() != practiceBaseline(*exam))
+    practiceBaseline(*exam);
+    if (fileDigest(exam->pagePath) != fileDigest(exam->rawPath))
         qFatal("the baseline's practice page differs from the program's");
-    exam->practiceBytes = practice.size();
+    exam->practiceBytes = QFileInfo(exam->pagePath).size();
 
     writeServer(*exam);
-    const QByteArray server = fileBytes(exam->pagePath);
+    const QByteArray programRecord = recordDigest(exam->plain);
+    forgetExams(exam->plain);
     // The head's values, computed as the page computes them.
     SameRandom random;
     const QString id = examStamp(exam->clock.now()) + QString::number(examNumber(random.next()));
-    exam->head = {id.toStdString(),
-                  aspEscaped(kInstructions).toStdString(),
-                  aspEscaped(kTitle).toStdString(),
-                  "page.asp",
-                  "yes",
-                  "teacher@example.com",
-                  "smtp.example.com",
-                  passwordHash(QStringLiteral("secret"), passwordSalt(random)).toStdString()};
-    if (server.toStdString() != serverBaseline(*exam))
+    exam->head = {
+        id.toStdString(),
+        aspEscaped(kInstructions).toStdString(),
+        aspEscaped(kTitle).toStdString(),
+        "page.asp",
+        "yes",
+        "teacher@example.com",
+        "smtp.example.com",
+        passwordHash(QStringLiteral("secret"), passwordSalt(random)).toStdString(),
+        exam->clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString(),
+        kTitle.toStdString()};
+    serverBaseline(*exam);
+    if (fileDigest(exam->pagePath) != fileDigest(exam->rawPath))
         qFatal("the baseline's server page differs from the program's");
-    exam->serverBytes = server.size();
+    if (recordDigest(exam->plain) != programRecord)
+        qFatal("the baseline's record of the server exam differs from the program's");
+    forgetExams(exam->plain);
+    exam->serverBytes = QFileInfo(exam->pagePath).size();
     return *exam;
 }
 
 void BM_PracticePage(benchmark::State& state)
 {
-    Exam& exam = examOf(int(state.range(0)));
+    Exam& exam = theExam();
     for (auto _ : state)
         writePractice(exam);
     state.SetBytesProcessed(state.iterations() * exam.practiceBytes);
@@ -208,17 +269,15 @@ void BM_PracticePage(benchmark::State& state)
 
 void BM_PracticeBaseline(benchmark::State& state)
 {
-    Exam& exam = examOf(int(state.range(0)));
-    for (auto _ : state) {
-        const std::string page = practiceBaseline(exam);
-        writeFile(exam.rawPath, page.data(), qint64(page.size()));
-    }
+    Exam& exam = theExam();
+    for (auto _ : state)
+        practiceBaseline(exam);
     state.SetBytesProcessed(state.iterations() * exam.practiceBytes);
 }
 
 void BM_PracticeBytes(benchmark::State& state)
 {
-    Exam& exam = examOf(int(state.range(0)));
+    Exam& exam = theExam();
     const std::string bytes(size_t(exam.practiceBytes), 'x');
     for (auto _ : state)
         writeFile(exam.rawPath, bytes.data(), qint64(bytes.size()));
@@ -227,43 +286,35 @@ void BM_PracticeBytes(benchmark::State& state)
 
 void BM_ServerPage(benchmark::State& state)
 {
-    Exam& exam = examOf(int(state.range(0)));
-    for (auto _ : state)
+    Exam& exam = theExam();
+    for (auto _ : state) {
         writeServer(exam);
+        state.PauseTiming();
+        forgetExams(exam.plain);
+        state.ResumeTiming();
+    }
     state.SetBytesProcessed(state.iterations() * exam.serverBytes);
 }
 
 void BM_ServerBaseline(benchmark::State& state)
 {
-    Exam& exam = examOf(int(state.range(0)));
+    Exam& exam = theExam();
     for (auto _ : state) {
-        const std::string page = serverBaseline(exam);
-        writeFile(exam.rawPath, page.data(), qint64(page.size()));
+        serverBaseline(exam);
+        state.PauseTiming();
+        forgetExams(exam.plain);
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * exam.serverBytes);
 }
 
 void BM_ServerBytes(benchmark::State& state)
 {
-    Exam& exam = examOf(int(state.range(0)));
+    Exam& exam = theExam();
     const std::string bytes(size_t(exam.serverBytes), 'x');
     for (auto _ : state)
         writeFile(exam.rawPath, bytes.data(), qint64(bytes.size()));
     state.SetBytesProcessed(state.iterations() * exam.serverBytes);
-}
-
-// The program's runs and its baselines' take turns, three rounds, each run timed on its own.
-void registerAll()
-{
-    for (int round = 0; round < 3; ++round)
-        for (const int n : {1000, 10000})
-            for (const auto& [name, fn] : {std::pair{"BM_PracticePage", &BM_PracticePage},
-                                           std::pair{"BM_PracticeBaseline", &BM_PracticeBaseline},
-                                           std::pair{"BM_PracticeBytes", &BM_PracticeBytes},
-                                           std::pair{"BM_ServerPage", &BM_ServerPage},
-                                           std::pair{"BM_ServerBaseline", &BM_ServerBaseline},
-                                           std::pair{"BM_ServerBytes", &BM_ServerBytes}})
-                benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -273,21 +324,33 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     benchmark::Initialize(&argc, argv);
-    registerAll();
+    const auto options = bench::readRunOptions(argc, argv, {10000, QDir::tempPath(), 0});
+    if (!options)
+        return 2;
+    gOptions = *options;
+    if (gOptions.iterations <= 0)
+        gOptions.iterations = gOptions.questions >= 100000 ? 1 : 10;
+    // The program's runs and its baselines' take turns, three rounds.
+    bench::registerAlternating({{"BM_PracticePage", &BM_PracticePage},
+                                {"BM_PracticeBaseline", &BM_PracticeBaseline},
+                                {"BM_PracticeBytes", &BM_PracticeBytes},
+                                {"BM_ServerPage", &BM_ServerPage},
+                                {"BM_ServerBaseline", &BM_ServerBaseline},
+                                {"BM_ServerBytes", &BM_ServerBytes}},
+                               3, gOptions.iterations);
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nGoals at 10,000 questions: at most 3 times (a) the same bytes, at most 1.5 "
-                "times (b) the C API baseline.\n");
-    for (const char* page : {"Practice", "Server"})
-        for (const char* n : {"1000", "10000"}) {
-            const std::string tail = std::string("/") + n;
-            const std::string ours = std::string("BM_") + page + "Page" + tail;
-            const std::string what = std::string(page) + " page, " + n + " questions";
-            bench::printRatio(reporter, what.c_str(), ours, "page",
-                              std::string("BM_") + page + "Bytes" + tail, "(a) the same bytes");
-            bench::printRatio(reporter, what.c_str(), ours, "page",
-                              std::string("BM_") + page + "Baseline" + tail, "(b) the C API");
-        }
+    std::printf("\n%d questions. Goals: at most 3 times (a) the same bytes, at most 1.5 times (b) "
+                "the C writer.\n",
+                gOptions.questions);
+    for (const char* page : {"Practice", "Server"}) {
+        const std::string ours = std::string("BM_") + page + "Page";
+        const std::string what = std::string(page) + " page";
+        bench::printRatio(reporter, what.c_str(), ours, "page", std::string("BM_") + page + "Bytes",
+                          "(a) the same bytes");
+        bench::printRatio(reporter, what.c_str(), ours, "page",
+                          std::string("BM_") + page + "Baseline", "(b) the C writer");
+    }
     benchmark::Shutdown();
     return 0;
 }

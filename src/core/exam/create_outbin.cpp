@@ -1,5 +1,6 @@
 #include "core/exam/create_outbin.h"
 
+#include "core/exam/candidate_order.h"
 #include "core/exam/remaining_rows.h"
 #include "core/store/database.h"
 #include "core/store/question_columns.h"
@@ -10,8 +11,6 @@
 #include <cmath>
 #include <numeric>
 #include <sqlite3.h>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace examora
@@ -86,39 +85,10 @@ public:
     CandidateRows(const CandidateRows&) = delete;
     CandidateRows& operator=(const CandidateRows&) = delete;
 
-    size_t count() const { return rows_.size(); }
+    const CandidateOrder& rows() const { return rows_; }
     bool usable() const { return usable_; }
 
-    // The bank rows in the candidates' order: ascending MODIFIED (compared as SQLite's BINARY
-    // collation does, none first), then row id.
-    std::vector<qint64> inOrder() const
-    {
-        std::vector<Row> rows = rows_;
-        const auto text = [this](const Row& r) {
-            return std::string_view(times_.data() + r.at, r.length);
-        };
-        std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-            if (a.none != b.none)
-                return a.none;
-            if (const int c = text(a).compare(text(b)); c != 0)
-                return c < 0;
-            return a.id < b.id;
-        });
-        std::vector<qint64> ids;
-        ids.reserve(rows.size());
-        for (const Row& r : rows)
-            ids.push_back(r.id);
-        return ids;
-    }
-
 private:
-    struct Row {
-        qint64 id;
-        size_t at;
-        int length;
-        bool none;
-    };
-
     // examora_candidate(rowid, MODIFIED, value): notes the row and gives back the value.
     static void note(sqlite3_context* context, int, sqlite3_value** values)
     {
@@ -127,11 +97,11 @@ private:
         if (type != SQLITE_NULL && type != SQLITE_TEXT)
             self.usable_ = false;
         try {
-            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
-            const int length = text ? sqlite3_value_bytes(values[1]) : 0;
-            self.rows_.push_back(
-                {sqlite3_value_int64(values[0]), self.times_.size(), length, type == SQLITE_NULL});
-            self.times_.append(text ? text : "", size_t(length));
+            std::optional<QByteArrayView> time;
+            if (type != SQLITE_NULL)
+                time = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(values[1])),
+                                      sqlite3_value_bytes(values[1]));
+            self.rows_.add(sqlite3_value_int64(values[0]), time);
         } catch (const std::bad_alloc&) {
             return sqlite3_result_error_nomem(context);
         }
@@ -139,8 +109,7 @@ private:
     }
 
     sqlite3* db_;
-    std::vector<Row> rows_;
-    std::string times_; // every MODIFIED one after the other
+    CandidateOrder rows_;
     bool usable_ = true;
 };
 
@@ -163,8 +132,8 @@ std::vector<qint64> copyCandidates(Database& store, const CandidateQuery& query)
                               QStringLiteral("ORDER BY QUESTIONS.MODIFIED, QUESTIONS.rowid"));
     copy.bind(query.values);
     copy.run();
-    if (rows.usable() && qint64(rows.count()) == qint64(store.changes()))
-        return rows.inOrder();
+    if (rows.usable() && qint64(rows.rows().count()) == qint64(store.changes()))
+        return rows.rows().all();
     // The slower way: the row ids sorted, then TMP filled again in their order.
     store.execute(QStringLiteral("DELETE FROM TMP"));
     std::vector<qint64> ids;
@@ -203,41 +172,37 @@ std::vector<qint64> tmpRowIds(Database& store, qint64 count)
     return ids;
 }
 
-// Moves the drawn TMP rows into OUT_BIN in the order drawn, in one statement each way. A drawn
-// row keeps the fourteen content columns, without CAT_KEY.
-void moveDrawn(Database& store, const std::vector<qint64>& drawn, bool all)
+// The fourteen content columns an OUT_BIN row keeps (all but CAT_KEY), of `table` if named.
+QString fourteenColumns(const QString& table = {})
 {
-    if (drawn.empty())
-        return;
     QStringList fourteen;
     for (const QuestionColumn& c : contentColumns())
         if (QLatin1String(c.name) != QLatin1String("CAT_KEY"))
-            fourteen << QString::fromLatin1(c.name);
-    const QString list = idList(drawn);
-    store.execute(QStringLiteral("INSERT INTO OUT_BIN (") + fourteen.join(QStringLiteral(", ")) +
-                      QStringLiteral(") SELECT TMP.") + fourteen.join(QStringLiteral(", TMP.")) +
-                      QStringLiteral(" FROM json_each(?) AS drawn CROSS JOIN TMP ON TMP.rowid = "
-                                     "drawn.value ORDER BY drawn.key"),
-                  {list});
-    if (all)
-        store.execute(QStringLiteral("DELETE FROM TMP"));
-    else
-        store.execute(
-            QStringLiteral("DELETE FROM TMP WHERE rowid IN (SELECT value FROM json_each(?))"),
-            {list});
+            fourteen << (table.isEmpty() ? QString() : table + QLatin1Char('.')) +
+                            QString::fromLatin1(c.name);
+    return fourteen.join(QStringLiteral(", "));
 }
 
-// Draws `draws` questions from TMP: each time the k-th of the remaining rows, k = Int(remaining
-// * r + 1). Once none remains, the next draw fails with 3021 after the drawn ones are moved.
-// Returns the positions drawn, in the order drawn, among TMP's rows.
-std::vector<std::size_t> drawAtRandom(Database& store, RandomSource& random, qint64 draws,
-                                      qint64 candidates)
+// Moves every TMP row into OUT_BIN, in the order drawn, and empties TMP.
+void moveAll(Database& store, const std::vector<qint64>& drawn)
 {
-    const std::vector<qint64> ids = tmpRowIds(store, candidates);
-    RemainingRows remaining(ids.size());
-    std::vector<qint64> drawn;
+    store.execute(QStringLiteral("INSERT INTO OUT_BIN (") + fourteenColumns() +
+                      QStringLiteral(") SELECT ") + fourteenColumns(QStringLiteral("TMP")) +
+                      QStringLiteral(" FROM json_each(?) AS drawn CROSS JOIN TMP ON TMP.rowid = "
+                                     "drawn.value ORDER BY drawn.key"),
+                  {idList(drawn)});
+    store.execute(QStringLiteral("DELETE FROM TMP"));
+}
+
+// Draws up to `draws` of `count` positions: each time the k-th of those remaining, k =
+// Int(remaining * r + 1). Once none remains, the next draw sets `exhausted` and stops.
+// Returns the positions in the order drawn.
+std::vector<std::size_t> drawPositions(RandomSource& random, qint64 draws, std::size_t count,
+                                       bool& exhausted)
+{
+    RemainingRows remaining(count);
     std::vector<std::size_t> positions;
-    bool exhausted = false;
+    exhausted = false;
     for (qint64 i = 0; i < draws; ++i) {
         const double r = random.next();
         if (remaining.count() == 0) {
@@ -248,12 +213,91 @@ std::vector<std::size_t> drawAtRandom(Database& store, RandomSource& random, qin
         // A fused multiply-add can round n * r + 1 up to n + 1 for r just below 1.
         const double k = std::clamp(std::floor(n * r + 1.0), 1.0, n);
         positions.push_back(remaining.take(std::size_t(k)));
-        drawn.push_back(ids[positions.back()]);
     }
-    moveDrawn(store, drawn, remaining.count() == 0);
+    return positions;
+}
+
+// Shuffles every row of TMP into OUT_BIN. Returns the positions drawn, in the order drawn,
+// among TMP's rows.
+std::vector<std::size_t> shuffleAll(Database& store, RandomSource& random, qint64 candidates)
+{
+    const std::vector<qint64> ids = tmpRowIds(store, candidates);
+    bool exhausted = false;
+    const std::vector<std::size_t> positions =
+        drawPositions(random, candidates, ids.size(), exhausted);
+    std::vector<qint64> drawn;
+    drawn.reserve(positions.size());
+    for (const std::size_t p : positions)
+        drawn.push_back(ids[p]);
+    moveAll(store, drawn);
+    return positions;
+}
+
+// The candidates' bank rows with their times, in the order read. The index by category and
+// time covers what this reads, so the question texts are not read for it.
+CandidateOrder candidateRows(Database& store, const CandidateQuery& query)
+{
+    CandidateOrder rows;
+    auto read =
+        store.prepare(QStringLiteral("SELECT QUESTIONS.rowid, QUESTIONS.MODIFIED ") + query.from);
+    read.bind(query.values);
+    while (read.step())
+        rows.add(read.integer(0), read.utf8(1));
+    return rows;
+}
+
+// Draws `draws` of the candidates into OUT_BIN, in the order drawn, and copies the others into
+// TMP in their order: where copying every candidate into TMP and moving each drawn one out
+// again would end. The positions are drawn from the candidates' order first, so that the one
+// copy leaves the drawn rows out and TMP is never written twice. Once none remains, the next
+// draw fails with 3021 after the drawn ones are in OUT_BIN.
+void drawFromCandidates(Database& store, RandomSource& random, const CandidateQuery& query,
+                        qint64 draws, std::vector<qint64>& chosen)
+{
+    CandidateOrder candidates = candidateRows(store, query);
+    // Counted in full width: a bank may hold more questions than a 16-bit count reaches.
+    if (candidates.count() == 0)
+        throw Error::noCurrentRecord();
+    bool exhausted = false;
+    std::vector<qint64> drawn =
+        candidates.at(drawPositions(random, draws, candidates.count(), exhausted));
+    QString list = idList(drawn);
+    const auto copyTheRest = [&] {
+        auto copy = store.prepare(
+            QStringLiteral("INSERT INTO TMP (") + columnList(contentColumns()) +
+            QStringLiteral(") SELECT ") +
+            columnList(contentColumns(), QStringLiteral("QUESTIONS")) + QLatin1Char(' ') +
+            query.from +
+            (query.from.contains(QLatin1String("WHERE ")) ? QStringLiteral("AND ")
+                                                          : QStringLiteral("WHERE ")) +
+            QStringLiteral("QUESTIONS.rowid NOT IN (SELECT value FROM json_each(?)) ORDER BY "
+                           "QUESTIONS.MODIFIED, QUESTIONS.rowid"));
+        QVariantList values = query.values;
+        values << list;
+        copy.bind(values);
+        copy.run();
+    };
+    copyTheRest();
+    try {
+        if (!drawn.empty())
+            store.execute(QStringLiteral("INSERT INTO OUT_BIN (") + fourteenColumns() +
+                              QStringLiteral(") SELECT ") +
+                              fourteenColumns(QStringLiteral("QUESTIONS")) +
+                              QStringLiteral(" FROM json_each(?) AS drawn CROSS JOIN QUESTIONS "
+                                             "ON QUESTIONS.rowid = drawn.value ORDER BY drawn.key"),
+                          {list});
+    } catch (const Error&) {
+        // Nothing was moved: TMP holds every candidate, as when the drawn ones were never
+        // taken out of it.
+        store.execute(QStringLiteral("DELETE FROM TMP"));
+        drawn.clear();
+        list = idList(drawn);
+        copyTheRest();
+        throw;
+    }
+    chosen = drawn;
     if (exhausted)
         throw Error::noCurrentRecord();
-    return positions;
 }
 
 void copyInOrder(Database& store)
@@ -273,16 +317,18 @@ bool selectQuestions(Database& store, RandomSource& random, const ExamChoice& ch
     const auto query = candidates(choice);
     if (!query)
         return false;
-    // Counted in full width: a bank may hold more questions than a 16-bit count reaches.
+    if (choice.useRandom) {
+        drawFromCandidates(store, random, *query, choice.questionCount, chosen);
+        return true;
+    }
     const std::vector<qint64> candidates = copyCandidates(store, *query);
     const qint64 n = qint64(candidates.size());
     if (n == 0)
         throw Error::noCurrentRecord();
-    if (choice.useRandom || choice.shuffle) {
+    if (choice.shuffle) {
         // TMP's rows stand in the candidates' order, so a position among them is one among
         // the candidates.
-        for (const std::size_t p :
-             drawAtRandom(store, random, choice.useRandom ? choice.questionCount : n, n))
+        for (const std::size_t p : shuffleAll(store, random, n))
             chosen.push_back(candidates[p]);
     } else {
         copyInOrder(store);

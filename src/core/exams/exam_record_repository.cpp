@@ -40,50 +40,6 @@ void addExam(Database& store, const ExamRecord& exam)
     row.run();
 }
 
-void addQuestions(Database& store, const ExamRecord& exam)
-{
-    for (size_t item = 0; item < exam.questions.size(); ++item) {
-        const ExamQuestion& q = exam.questions[item];
-        auto row = store.prepare(QStringLiteral(
-            "INSERT INTO EXAM_QUESTIONS (EXAM_ID, ITEM, QUESTION_KEY, QUESTION_TYPE, QUESTION, "
-            "RESPONSEA, RESPONSEB, RESPONSEC, RESPONSED, RESPONSEE, EXPLANATION, ANSWER) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        row.bindText(1, exam.id);
-        row.bindInteger(2, qint64(item));
-        if (q.bankId)
-            row.bindInteger(3, *q.bankId);
-        else
-            row.bindNull(3);
-        row.bindText(4, q.type);
-        row.bindText(5, q.question);
-        for (int r = 0; r < 5; ++r)
-            row.bindText(6 + r, q.responses[size_t(r)]);
-        row.bindText(11, q.explanation);
-        row.bindText(12, q.answer);
-        row.run();
-    }
-}
-
-void addOrder(Database& store, const ExamRecord& exam)
-{
-    for (size_t v = 0; v < exam.versions.size(); ++v) {
-        const QString version(versionLetter(int(v)));
-        const auto& placed = exam.versions[v];
-        for (size_t p = 0; p < placed.size(); ++p) {
-            auto row = store.prepare(
-                QStringLiteral("INSERT INTO EXAM_ORDER (EXAM_ID, VERSION, POSITION, ITEM, "
-                               "RESPONSE_ORDER, ANSWER) VALUES (?, ?, ?, ?, ?, ?)"));
-            row.bindText(1, exam.id);
-            row.bindText(2, version);
-            row.bindInteger(3, qint64(p + 1));
-            row.bindInteger(4, placed[p].question);
-            row.bindText(5, placed[p].responseOrder);
-            row.bindText(6, placed[p].answer);
-            row.run();
-        }
-    }
-}
-
 } // namespace
 
 bool ExamRecordRepository::contains(const QString& id)
@@ -95,15 +51,63 @@ bool ExamRecordRepository::contains(const QString& id)
 
 void ExamRecordRepository::add(const ExamRecord& exam)
 {
-    Database::Transaction tx(store_);
-    if (contains(exam.id))
+    ExamRecordWriter record(store_, exam);
+    for (const ExamQuestion& q : exam.questions)
+        record.addQuestion(q);
+    for (size_t v = 0; v < exam.versions.size(); ++v)
+        for (const PlacedQuestion& placed : exam.versions[v])
+            record.addPlace(int(v), placed);
+    record.finish();
+}
+
+ExamRecordWriter::ExamRecordWriter(Database& store, const ExamRecord& head)
+    : store_(store), tx_(store), id_(head.id), nextPosition_(head.versions.size(), 0)
+{
+    if (ExamRecordRepository(store_).contains(head.id))
         throw Error(
             ErrorNumber::DuplicateKey,
-            QStringLiteral("An exam is already recorded under the identifier %1.").arg(exam.id));
-    addExam(store_, exam);
-    addQuestions(store_, exam);
-    addOrder(store_, exam);
-    tx.commit();
+            QStringLiteral("An exam is already recorded under the identifier %1.").arg(head.id));
+    addExam(store_, head);
+}
+
+void ExamRecordWriter::addQuestion(const ExamQuestion& q)
+{
+    auto row = store_.prepare(QStringLiteral(
+        "INSERT INTO EXAM_QUESTIONS (EXAM_ID, ITEM, QUESTION_KEY, QUESTION_TYPE, QUESTION, "
+        "RESPONSEA, RESPONSEB, RESPONSEC, RESPONSED, RESPONSEE, EXPLANATION, ANSWER) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    row.bindText(1, id_);
+    row.bindInteger(2, nextItem_++);
+    if (q.bankId)
+        row.bindInteger(3, *q.bankId);
+    else
+        row.bindNull(3);
+    row.bindText(4, q.type);
+    row.bindText(5, q.question);
+    for (int r = 0; r < 5; ++r)
+        row.bindText(6 + r, q.responses[size_t(r)]);
+    row.bindText(11, q.explanation);
+    row.bindText(12, q.answer);
+    row.run();
+}
+
+void ExamRecordWriter::addPlace(int version, const PlacedQuestion& placed)
+{
+    auto row =
+        store_.prepare(QStringLiteral("INSERT INTO EXAM_ORDER (EXAM_ID, VERSION, POSITION, ITEM, "
+                                      "RESPONSE_ORDER, ANSWER) VALUES (?, ?, ?, ?, ?, ?)"));
+    row.bindText(1, id_);
+    row.bindText(2, QString(versionLetter(version)));
+    row.bindInteger(3, ++nextPosition_.at(size_t(version)));
+    row.bindInteger(4, placed.question);
+    row.bindText(5, placed.responseOrder);
+    row.bindText(6, placed.answer);
+    row.run();
+}
+
+void ExamRecordWriter::finish()
+{
+    tx_.commit();
 }
 
 std::optional<ExamRecord> ExamRecordRepository::find(const QString& id)

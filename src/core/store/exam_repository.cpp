@@ -67,6 +67,24 @@ void ExamRepository::forEach(const std::function<void(const Question&)>& take)
     }
 }
 
+void ExamRepository::forEachTypeAndAnswer(const std::function<void(const Question&)>& take)
+{
+    static const std::vector<QuestionColumn> columns = [] {
+        std::vector<QuestionColumn> picked;
+        for (const QuestionColumn& c : contentColumns())
+            if (qstrcmp(c.name, "QUESTION_TYPE") == 0 || qstrcmp(c.name, "ANSWER") == 0)
+                picked.push_back(c);
+        return picked;
+    }();
+    static const QString sql = selectInExamOrder(columns);
+    auto rows = store_.prepare(sql);
+    Question question;
+    while (rows.step()) {
+        readQuestion(question, rows, 0, columns);
+        take(question);
+    }
+}
+
 void ExamRepository::append(const std::vector<Question>& questions)
 {
     static const QString sql = [] {

@@ -27,6 +27,8 @@ public:
     void forEachText(const std::function<void(const Question&)>& take);
     // The same with every content column (the flags and the category key too).
     void forEach(const std::function<void(const Question&)>& take);
+    // The same with each question's type and answer only, the other columns without a value.
+    void forEachTypeAndAnswer(const std::function<void(const Question&)>& take);
     // Adds questions at the end of the exam, in one transaction.
     void append(const std::vector<Question>& questions);
 

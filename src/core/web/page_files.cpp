@@ -26,31 +26,52 @@ namespace examora
 namespace
 {
 
-ExamRecord serverExamRecord(const QString& id, const QDateTime& made, const QString& title)
+ExamRecord serverExamHead(const QString& id, const QDateTime& made, const QString& title)
 {
-    ExamRecord record;
-    record.id = id;
-    record.kind = ExamKind::Server;
-    record.made = made;
-    record.title = title;
-    record.versions.resize(1);
-    return record;
+    ExamRecord head;
+    head.id = id;
+    head.kind = ExamKind::Server;
+    head.made = made;
+    head.title = title;
+    head.versions.resize(1);
+    return head;
 }
 
-// A question of the server page, recorded as the page gives it: its responses in their stored
-// order, its correct letters as ANSWER holds them (the engine grades by them).
-void addServerQuestion(ExamRecord& record, const Question& question, std::optional<qint64> bankId)
+// The record of a server page, written question by question as the page takes them: each
+// question as the page gives it, its responses in their stored order, its correct letters as
+// ANSWER holds them (the engine grades by them). Only the page's place in the exam is kept
+// between questions, so the record costs no memory however long the exam.
+class ServerExamRecorder
 {
-    ExamQuestion given = examQuestion(question, bankId);
-    given.answer.clear();
-    for (const QChar letter : orEmpty(question.answer))
-        if (letter >= QLatin1Char('A') && letter <= QLatin1Char('E') &&
-            !given.answer.contains(letter))
-            given.answer += letter;
-    const int item = int(record.questions.size());
-    record.versions.front().push_back(placeQuestion(item, given, shownResponses(given)));
-    record.questions.push_back(std::move(given));
-}
+public:
+    ServerExamRecorder(Database& store, const ExamRecord& head,
+                       const std::vector<qint64>& questionIds)
+        : record_(store, head), questionIds_(questionIds)
+    {
+    }
+
+    void add(const Question& question)
+    {
+        const std::optional<qint64> bankId =
+            next_ < questionIds_.size() ? std::optional<qint64>(questionIds_[next_]) : std::nullopt;
+        ExamQuestion given = examQuestion(question, bankId);
+        given.answer.clear();
+        for (const QChar letter : orEmpty(question.answer))
+            if (letter >= QLatin1Char('A') && letter <= QLatin1Char('E') &&
+                !given.answer.contains(letter))
+                given.answer += letter;
+        record_.addQuestion(given);
+        record_.addPlace(0, placeQuestion(int(next_), given, shownResponses(given)));
+        ++next_;
+    }
+
+    void finish() { record_.finish(); }
+
+private:
+    ExamRecordWriter record_;
+    const std::vector<qint64>& questionIds_;
+    size_t next_ = 0;
+};
 
 // The page's identifier: the moment's stamp and a number drawn from the random source. Should
 // an exam already be recorded under it, the next number is taken instead, so that no two exams
@@ -84,7 +105,9 @@ std::optional<Error> save_practice_page(Database& store, const QString& path, co
         Database::Transaction snapshot(store);
         open_page_file(file);
         write_practice_page_from(file,
-                                 {exam.count(), [&](const auto& take) { exam.forEach(take); }},
+                                 {exam.count(), [&](const auto& take) { exam.forEach(take); },
+                                  [&](const auto& take) { exam.forEachTypeAndAnswer(take); },
+                                  [&](const auto& take) { exam.forEachText(take); }},
                                  title, instructions);
         commit_page_file(file);
         snapshot.commit();
@@ -127,8 +150,8 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
         ExamRepository exam(store);
         // The count, the engine and the questions come from one read of the store, and the
         // exam's record goes into the same transaction, committed once the page is in place.
-        // Each question is written as it is read, so the disk takes the page while the rest is
-        // still read.
+        // Each question is written to the page and to the record as it is read, so the disk
+        // takes both while the rest is still read, and neither is held whole.
         Database::Transaction snapshot(store);
         const qint64 count = exam.count();
         if (count == 0)
@@ -139,16 +162,14 @@ std::optional<Error> save_server_page(Database& store, const QString& path,
         const QDateTime now = clock.now();
         ServerPage page(file, count, options,
                         {fileTitle, now, random, unusedServerExamId(store, now, random)});
-        ExamRecord record = serverExamRecord(page.id(), now, options.title);
+        ServerExamRecorder record(store, serverExamHead(page.id(), now, options.title),
+                                  questionIds);
         exam.forEachText([&](const Question& question) {
             page.add(question);
-            const size_t i = record.questions.size();
-            addServerQuestion(record, question,
-                              i < questionIds.size() ? std::optional<qint64>(questionIds[i])
-                                                     : std::nullopt);
+            record.add(question);
         });
         page.finish(engine);
-        ExamRecordRepository(store).add(record);
+        record.finish();
         commit_page_file(file);
         snapshot.commit();
     } catch (const Error& error) {
@@ -175,16 +196,14 @@ std::optional<Error> save_php_page(Database& store, const QString& path, const Q
         PhpPage page(file, count, options,
                      {fileTitle, now, random, unusedServerExamId(store, now, random)},
                      passwordHash);
-        ExamRecord record = serverExamRecord(page.id(), now, options.title);
+        ServerExamRecorder record(store, serverExamHead(page.id(), now, options.title),
+                                  questionIds);
         exam.forEachText([&](const Question& question) {
             page.add(question);
-            const size_t i = record.questions.size();
-            addServerQuestion(record, question,
-                              i < questionIds.size() ? std::optional<qint64>(questionIds[i])
-                                                     : std::nullopt);
+            record.add(question);
         });
         page.finish();
-        ExamRecordRepository(store).add(record);
+        record.finish();
         commit_page_file(file);
         snapshot.commit();
     } catch (const Error& error) {

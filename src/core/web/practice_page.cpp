@@ -70,11 +70,11 @@ struct Entry {
     Kind kind;
 };
 
-// Hands each question of the exam to `take` as an entry, in exam order.
-void forEachEntry(const PracticeExam& exam, const std::function<void(const Entry&)>& take)
+// Hands each question of the pass to `take` as an entry, in exam order.
+void forEachEntry(const QuestionPass& pass, const std::function<void(const Entry&)>& take)
 {
     qint64 counter = 0;
-    exam.forEach([&](const Question& q) {
+    pass([&](const Question& q) {
         ++counter;
         Entry e{q, counter, {}, kindOf(q)};
         reset_html(e.names, counter);
@@ -181,7 +181,8 @@ void writeInstructions(PageLines& out, const QString& instructions)
 
 void writeQuestions(PageLines& out, const PracticeExam& exam)
 {
-    forEachEntry(exam, [&](const Entry& e) {
+    // The questions show their texts only.
+    forEachEntry(exam.forEachText ? exam.forEachText : exam.forEach, [&](const Entry& e) {
         const ElementNames& n = e.names;
         out << "<a name =\""_L1 << n.q << "\">"_L1 << crlf;
         out << "<p> Question #"_L1
@@ -231,7 +232,7 @@ const QLatin1StringView kSpacer("<pre>\r\n"
 
 void writeAnswerBlocks(PageLines& out, const PracticeExam& exam)
 {
-    forEachEntry(exam, [&](const Entry& e) {
+    forEachEntry(exam.forEach, [&](const Entry& e) {
         const Question& q = e.q;
         if (e.kind == Kind::Other)
             return;
@@ -280,7 +281,9 @@ void write_practice_page_from(QIODevice& device, const PracticeExam& exam, const
     writeHead(out, title);
     std::vector<Brief> briefs;
     briefs.reserve(size_t(exam.count));
-    exam.forEach([&](const Question& q) { briefs.push_back({kindOf(q), q.answer}); });
+    const QuestionPass& script =
+        exam.forEachTypeAndAnswer ? exam.forEachTypeAndAnswer : exam.forEach;
+    script([&](const Question& q) { briefs.push_back({kindOf(q), q.answer}); });
     writeDeclarations(out, briefs);
     writeGrading(out, briefs);
     writeClearing(out, briefs);

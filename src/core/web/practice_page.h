@@ -19,12 +19,19 @@ namespace examora
 void write_practice_page(QIODevice& out, const std::vector<Question>& exam, const QString& title,
                          const QString& instructions);
 
+// A pass over the exam's questions in exam order, each handed to the function given.
+using QuestionPass = std::function<void(const std::function<void(const Question&)>&)>;
+
 // The exam as the page reads it: its number of questions, and a pass over them in exam order,
 // made as often as the page needs one (three times), so that no more of the exam than each
-// question's kind and answer is held while the page is written.
+// question's kind and answer is held while the page is written. Where the caller can read less,
+// the script's pass may hand over questions holding their type and answer only, and the
+// questions' pass their texts only; `forEach` is made instead of either not given.
 struct PracticeExam {
     qint64 count = 0;
-    std::function<void(const std::function<void(const Question&)>&)> forEach;
+    QuestionPass forEach;
+    QuestionPass forEachTypeAndAnswer = {};
+    QuestionPass forEachText = {};
 };
 void write_practice_page_from(QIODevice& out, const PracticeExam& exam, const QString& title,
                               const QString& instructions);
