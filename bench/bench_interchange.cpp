@@ -2,7 +2,9 @@
 // the same rows with one prepared statement in one transaction through the bare SQLite C API
 // (its connection opened as the program opens its own), each into a fresh copy of an empty
 // bank, the runs taking turns, and prints the ratios in wall and in CPU time (every thread's).
-// It also times exporting the bank in every format.
+// It also times exporting the bank in every format against a plain C writer of the same bytes
+// (export_baselines.h; for QTI the same entries, deflated at the same level), having checked
+// that the two write the same, the runs taking turns.
 //
 //   bench_interchange [--questions=N] [--folder=DIR] [--iterations=N] [benchmark flags]
 #include "bank_generator.h"
@@ -14,6 +16,7 @@
 #include "core/store/datafile.h"
 #include "core/store/question_columns.h"
 #include "core/store/question_repository.h"
+#include "export_baselines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +28,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <zip.h>
 
 using namespace examora;
 
@@ -110,6 +114,36 @@ void BM_ExportGift(benchmark::State& state)
     exportAll(state, Format::Gift, "out.gift");
 }
 
+void plainExport(benchmark::State& state, bench::PlainFormat format, const char* name)
+{
+    const QByteArray bank = QFile::encodeName(g->source);
+    const QByteArray out = QFile::encodeName(path(QLatin1String(name)));
+    for (auto _ : state)
+        if (!bench::writePlainExport(format, bank.constData(), out.constData()))
+            state.SkipWithError("the plain writer failed");
+    QFile::remove(QString::fromLocal8Bit(out));
+}
+
+void BM_PlainGift(benchmark::State& state)
+{
+    plainExport(state, bench::PlainFormat::Gift, "plain.gift");
+}
+
+void BM_PlainMoodle(benchmark::State& state)
+{
+    plainExport(state, bench::PlainFormat::Moodle, "plain.xml");
+}
+
+void BM_PlainCsv(benchmark::State& state)
+{
+    plainExport(state, bench::PlainFormat::Csv, "plain.csv");
+}
+
+void BM_PlainQti(benchmark::State& state)
+{
+    plainExport(state, bench::PlainFormat::Qti, "plain.zip");
+}
+
 void BM_ExportMoodle(benchmark::State& state)
 {
     exportAll(state, Format::Moodle, "out.xml");
@@ -172,6 +206,76 @@ void BM_InsertPlain(benchmark::State& state)
     }
     if (questionsIn(g->target) != g->questions)
         state.SkipWithError("the plain insert did not add every question");
+}
+
+// The entries of a zip archive in their order, each a name and its bytes.
+std::vector<std::pair<std::string, QByteArray>> entriesOf(const QString& file)
+{
+    std::vector<std::pair<std::string, QByteArray>> entries;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &st);
+        QByteArray data(qsizetype(st.size), '\0');
+        zip_file_t* f = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!f || zip_fread(f, data.data(), st.size) != zip_int64_t(st.size))
+            data = "<unreadable>";
+        if (f)
+            zip_fclose(f);
+        entries.emplace_back(st.name, data);
+    }
+    zip_close(archive);
+    return entries;
+}
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whether the plain writer writes what the program writes: the same bytes, and for a package
+// the same entries. Says where they part when they do.
+bool sameAsTheProgram(Format format, bench::PlainFormat plain, const char* name)
+{
+    const QString ours = path(QStringLiteral("check-ours-") + QLatin1String(name));
+    const QString theirs = path(QStringLiteral("check-plain-") + QLatin1String(name));
+    {
+        auto db = Database::open(g->source);
+        exportQuestions(*db, ours, format, {g->categories, false});
+    }
+    if (!bench::writePlainExport(plain, QFile::encodeName(g->source).constData(),
+                                 QFile::encodeName(theirs).constData()))
+        return false;
+    bool same = false;
+    if (format == Format::Qti) {
+        const auto a = entriesOf(ours);
+        const auto b = entriesOf(theirs);
+        same = !a.empty() && a == b;
+        for (size_t i = 0; !same && i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i]) {
+                std::printf("%s: entry %s differs\n%s\n----\n%s\n", name, a[i].first.c_str(),
+                            a[i].second.constData(), b[i].second.constData());
+                break;
+            }
+    } else {
+        const QByteArray a = bytesOf(ours);
+        const QByteArray b = bytesOf(theirs);
+        same = !a.isEmpty() && a == b;
+        qsizetype at = 0;
+        while (!same && at < std::min(a.size(), b.size()) && a[at] == b[at])
+            ++at;
+        if (!same)
+            std::printf("%s: the files part at byte %lld:\n%s\n----\n%s\n", name, (long long)at,
+                        a.mid(std::max<qsizetype>(0, at - 200), 400).constData(),
+                        b.mid(std::max<qsizetype>(0, at - 200), 400).constData());
+    }
+    QFile::remove(ours);
+    QFile::remove(theirs);
+    return same;
 }
 
 // The rows the import of the GIFT file makes, read back column by column.
@@ -239,6 +343,17 @@ int main(int argc, char* argv[])
                 double(QFileInfo(bench.moodle).size()) / 1e6);
     std::fflush(stdout);
 
+    bool same = true;
+    for (const auto& [format, plain, name] :
+         {std::tuple{Format::Gift, bench::PlainFormat::Gift, "questions.gift"},
+          std::tuple{Format::Moodle, bench::PlainFormat::Moodle, "questions.xml"},
+          std::tuple{Format::Csv, bench::PlainFormat::Csv, "questions.csv"},
+          std::tuple{Format::Qti, bench::PlainFormat::Qti, "questions.zip"}})
+        same = sameAsTheProgram(format, plain, name) && same;
+    if (!same)
+        qFatal("the plain writers do not write what the program writes");
+    std::printf("The plain writers write what the program writes.\n");
+
     // The imports and their baseline take turns, three rounds; then each export once a round.
     bench::registerAlternating({{"BM_ImportGift", &BM_ImportGift},
                                 {"BM_InsertPlain", &BM_InsertPlain},
@@ -248,9 +363,13 @@ int main(int argc, char* argv[])
                                 {"BM_InsertPlain", &BM_InsertPlain}},
                                3, iterations);
     bench::registerAlternating({{"BM_ExportGift", &BM_ExportGift},
+                                {"BM_PlainGift", &BM_PlainGift},
                                 {"BM_ExportMoodle", &BM_ExportMoodle},
+                                {"BM_PlainMoodle", &BM_PlainMoodle},
                                 {"BM_ExportCsv", &BM_ExportCsv},
-                                {"BM_ExportQti", &BM_ExportQti}},
+                                {"BM_PlainCsv", &BM_PlainCsv},
+                                {"BM_ExportQti", &BM_ExportQti},
+                                {"BM_PlainQti", &BM_PlainQti}},
                                3, std::max(1, iterations / 5));
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -262,8 +381,13 @@ int main(int argc, char* argv[])
                       "the same rows inserted");
     bench::printRatio(reporter, "CSV", "BM_ImportCsv", "import", "BM_InsertPlain",
                       "the same rows inserted");
-    for (const char* name : {"BM_ExportGift", "BM_ExportMoodle", "BM_ExportCsv", "BM_ExportQti"})
-        if (const std::optional<bench::Time> t = reporter.time(name))
-            std::printf("%s: %.1f ms (CPU %.1f ms)\n", name, t->real, t->cpu);
+    std::printf("\nGoal: an export within 2 times the plain C writer, in wall and in CPU time.\n");
+    bench::printRatio(reporter, "GIFT", "BM_ExportGift", "export", "BM_PlainGift",
+                      "plain C writer");
+    bench::printRatio(reporter, "Moodle XML", "BM_ExportMoodle", "export", "BM_PlainMoodle",
+                      "plain C writer");
+    bench::printRatio(reporter, "CSV", "BM_ExportCsv", "export", "BM_PlainCsv", "plain C writer");
+    bench::printRatio(reporter, "QTI", "BM_ExportQti", "export", "BM_PlainQti",
+                      "plain C writer (deflate level 9)");
     return 0;
 }

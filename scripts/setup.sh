@@ -15,7 +15,9 @@ esac
 # Building and running the program.
 run_packages=(
   # build
-  cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3 libzip-dev
+  cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3
+  # the QTI packages' deflate
+  zlib1g-dev
   # spell checking in the text boxes: Hunspell and its American English dictionary, the one
   # used when the user's language has none
   libhunspell-dev hunspell-en-us
@@ -44,6 +46,8 @@ test_packages=(
   # reading printed output, a real CUPS server with a capture queue, xmllint to check QTI
   # packages against their schemas
   poppler-utils cups cups-daemon cups-client cups-bsd libxml2-utils
+  # reading the QTI packages back
+  libzip-dev unzip
   # reading the answer sheets' QR codes back
   zbar-tools
   # fuzzing: clang with libFuzzer and its sanitizers

@@ -3,7 +3,7 @@
 #include "core/interchange/gift.h"
 
 #include <QIODevice>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace examora
 {
@@ -15,6 +15,17 @@ namespace
 // stays on one line and no blank line ends the question early.
 QString escaped(const QString& text)
 {
+    const auto special = [](QChar c) {
+        if (c == QLatin1Char('\r'))
+            return true;
+        for (const GiftEscape& e : kGiftEscapes)
+            if (e.meant == c)
+                return true;
+        return false;
+    };
+    // Most texts have nothing to escape: they go as they are, uncopied.
+    if (std::none_of(text.begin(), text.end(), special))
+        return text;
     QString out;
     out.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -39,10 +50,17 @@ QString escaped(const QString& text)
     return out;
 }
 
+// A tag starts: "<" before a letter, "/" or "!".
 bool hasMarkup(const QString& text)
 {
-    static const QRegularExpression tag(QStringLiteral("<[A-Za-z/!]"));
-    return text.contains(tag);
+    for (qsizetype at = text.indexOf(QLatin1Char('<')); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        const char16_t next = text[at + 1].unicode();
+        if ((next >= u'A' && next <= u'Z') || (next >= u'a' && next <= u'z') || next == u'/' ||
+            next == u'!')
+            return true;
+    }
+    return false;
 }
 
 bool startsLikeFormat(const QString& text)

@@ -120,23 +120,30 @@ QString subjectOf(const QString& text)
     // The text without markup, then its character references read, blanks and line breaks run
     // together, cut after 60 characters.
     constexpr qsizetype kLongest = 60;
-    QString bare;
-    bool inTag = false;
-    for (QChar c : text) {
-        if (inTag)
-            inTag = c != QLatin1Char('>');
-        else if (c == QLatin1Char('<'))
-            inTag = true;
-        else
-            bare += c;
-        // References take at most a few characters each.
-        if (bare.size() > 16 * kLongest)
-            break;
+    // A text of neither is read as it stands, uncopied.
+    QString read;
+    QStringView source(text);
+    if (text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('&'))) {
+        QString bare;
+        bool inTag = false;
+        for (QChar c : text) {
+            if (inTag)
+                inTag = c != QLatin1Char('>');
+            else if (c == QLatin1Char('<'))
+                inTag = true;
+            else
+                bare += c;
+            // References take at most a few characters each.
+            if (bare.size() > 16 * kLongest)
+                break;
+        }
+        read = withReferencesRead(bare);
+        source = read;
     }
     QString plain;
     plain.reserve(kLongest + 1);
     bool blank = false;
-    for (QChar c : withReferencesRead(bare)) {
+    for (QChar c : source) {
         if (c.isSpace()) {
             blank = !plain.isEmpty();
             continue;

@@ -1,6 +1,8 @@
+#include "core/error.h"
 #include "core/interchange/export_feed.h"
 #include "core/interchange/export_view.h"
 #include "core/interchange/moodle_xml.h"
+#include "core/interchange/write_buffer.h"
 #include "core/interchange/xml_text.h"
 
 #include <QXmlStreamWriter>
@@ -81,7 +83,8 @@ void writeQuestion(QXmlStreamWriter& xml, const Question& question, int number, 
 
 void writeMoodleXml(ExportFeed& feed, QIODevice& out)
 {
-    QXmlStreamWriter xml(&out);
+    WriteBuffer buffer(out);
+    QXmlStreamWriter xml(&buffer);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument();
@@ -104,6 +107,9 @@ void writeMoodleXml(ExportFeed& feed, QIODevice& out)
     }
     xml.writeEndElement();
     xml.writeEndDocument();
+    if (!buffer.flush() || xml.hasError())
+        throw Error(ErrorNumber::FileAccess,
+                    QStringLiteral("Path/File access error: the file cannot be written"));
 }
 
 } // namespace examora

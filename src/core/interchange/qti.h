@@ -117,8 +117,8 @@ inline constexpr QtiElement kQtiElements[] = {
 // QTI item could not hold.
 void writeQtiFlow(QXmlStreamWriter& out, const QString& text, QStringList& notes);
 
-// The package of the feed's questions, written to `out` (open for writing and seekable) as the
-// items are made, each deflated as it goes in.
+// The package of the feed's questions, written to `out` (open for writing) as the items are
+// made, each deflated as it goes in.
 void writeQtiPackage(ExportFeed& feed, QIODevice& out);
 
 } // namespace examora

@@ -1,13 +1,12 @@
-#include "core/error.h"
 #include "core/interchange/export_feed.h"
 #include "core/interchange/qti.h"
 #include "core/interchange/xml_text.h"
 #include "core/interchange/zip_package.h"
 
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QXmlStreamWriter>
-#include <algorithm>
-#include <memory>
-#include <utility>
 
 namespace examora
 {
@@ -157,109 +156,45 @@ QString itemFile(qint64 number)
     return QStringLiteral("items/") + itemIdentifier(number) + QStringLiteral(".xml");
 }
 
-// Takes what an XML writer writes, to be handed on in pieces.
-class Chunks : public QIODevice
+qint64 itemCount(const std::vector<ExportSection>& sections)
 {
-public:
-    Chunks() { open(QIODevice::WriteOnly); }
-    QByteArray take() { return std::exchange(bytes_, {}); }
-    qsizetype held() const { return bytes_.size(); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        bytes_.append(data, qsizetype(length));
-        return length;
-    }
-
-private:
-    QByteArray bytes_;
-};
-
-// One of the package's files that lists every item (the test, the manifest), written a few
-// items at a time as the archive asks for its bytes.
-class ItemList
-{
-public:
-    explicit ItemList(const std::vector<ExportSection>& sections) : sections_(sections) {}
-    virtual ~ItemList() = default;
-
-    void restart()
-    {
-        chunks_ = std::make_unique<Chunks>();
-        xml_ = std::make_unique<QXmlStreamWriter>(chunks_.get());
-        step_ = 0;
-        done_ = false;
-    }
-    QByteArray read()
-    {
-        constexpr qsizetype kChunk = 64 * 1024;
-        while (!done_ && chunks_->held() < kChunk)
-            done_ = !write(*xml_, step_++);
-        return chunks_->take();
-    }
-
-protected:
-    // Writes the step-th part; false once there is none.
-    virtual bool write(QXmlStreamWriter& xml, qint64 step) = 0;
-    const std::vector<ExportSection>& sections_;
-
-private:
-    std::unique_ptr<Chunks> chunks_;
-    std::unique_ptr<QXmlStreamWriter> xml_;
-    qint64 step_ = 0;
-    bool done_ = false;
-};
+    qint64 items = 0;
+    for (const ExportSection& s : sections)
+        items += s.questions;
+    return items;
+}
 
 // test.xml: a section per category, naming its items.
-class TestFile : public ItemList
+void writeTest(QIODevice& out, const std::vector<ExportSection>& sections)
 {
-public:
-    using ItemList::ItemList;
-
-protected:
-    bool write(QXmlStreamWriter& xml, qint64 step) override
-    {
-        if (step == 0) {
-            startDocument(xml, kQtiNamespace, kQtiSchema, QStringLiteral("assessmentTest"));
-            xml.writeAttribute(QStringLiteral("identifier"), QStringLiteral("TEST"));
-            xml.writeAttribute(QStringLiteral("title"), QStringLiteral("Questions from Examora"));
-            xml.writeStartElement(QStringLiteral("testPart"));
-            xml.writeAttribute(QStringLiteral("identifier"), QStringLiteral("PART"));
-            xml.writeAttribute(QStringLiteral("navigationMode"), QStringLiteral("nonlinear"));
-            xml.writeAttribute(QStringLiteral("submissionMode"), QStringLiteral("simultaneous"));
-            section_ = 0;
-            number_ = 0;
-            return true;
-        }
-        if (section_ == sections_.size()) {
-            xml.writeEndElement(); // testPart
-            xml.writeEndElement(); // assessmentTest
-            xml.writeEndDocument();
-            return false;
-        }
-        const ExportSection& section = sections_[section_];
+    QXmlStreamWriter xml(&out);
+    startDocument(xml, kQtiNamespace, kQtiSchema, QStringLiteral("assessmentTest"));
+    xml.writeAttribute(QStringLiteral("identifier"), QStringLiteral("TEST"));
+    xml.writeAttribute(QStringLiteral("title"), QStringLiteral("Questions from Examora"));
+    xml.writeStartElement(QStringLiteral("testPart"));
+    xml.writeAttribute(QStringLiteral("identifier"), QStringLiteral("PART"));
+    xml.writeAttribute(QStringLiteral("navigationMode"), QStringLiteral("nonlinear"));
+    xml.writeAttribute(QStringLiteral("submissionMode"), QStringLiteral("simultaneous"));
+    qint64 number = 0;
+    for (size_t s = 0; s < sections.size(); ++s) {
         QStringList ignored;
         xml.writeStartElement(QStringLiteral("assessmentSection"));
-        xml.writeAttribute(QStringLiteral("identifier"), QStringLiteral("S%1").arg(section_ + 1));
-        xml.writeAttribute(QStringLiteral("title"), xmlSafe(section.category.category, ignored));
+        xml.writeAttribute(QStringLiteral("identifier"), QStringLiteral("S%1").arg(s + 1));
+        xml.writeAttribute(QStringLiteral("title"),
+                           xmlSafe(sections[s].category.category, ignored));
         xml.writeAttribute(QStringLiteral("visible"), QStringLiteral("true"));
-        for (qint64 i = 0; i < section.questions; ++i) {
-            ++number_;
+        for (qint64 i = 0; i < sections[s].questions; ++i) {
+            ++number;
             xml.writeEmptyElement(QStringLiteral("assessmentItemRef"));
-            xml.writeAttribute(QStringLiteral("identifier"), itemIdentifier(number_));
-            xml.writeAttribute(QStringLiteral("href"), itemFile(number_));
+            xml.writeAttribute(QStringLiteral("identifier"), itemIdentifier(number));
+            xml.writeAttribute(QStringLiteral("href"), itemFile(number));
         }
         xml.writeEndElement();
-        ++section_;
-        return true;
     }
-
-private:
-    size_t section_ = 0;
-    qint64 number_ = 0;
-};
+    xml.writeEndElement(); // testPart
+    xml.writeEndElement(); // assessmentTest
+    xml.writeEndDocument();
+}
 
 void writeResource(QXmlStreamWriter& xml, const QString& identifier, const char* type,
                    const QString& href)
@@ -273,140 +208,52 @@ void writeResource(QXmlStreamWriter& xml, const QString& identifier, const char*
 }
 
 // imsmanifest.xml: the test, which depends on every item, and every item.
-class Manifest : public ItemList
+void writeManifest(QIODevice& out, qint64 items)
 {
-public:
-    explicit Manifest(const std::vector<ExportSection>& sections) : ItemList(sections)
-    {
-        for (const ExportSection& s : sections)
-            items_ += s.questions;
+    QXmlStreamWriter xml(&out);
+    startDocument(xml, kCpNamespace, kCpSchema, QStringLiteral("manifest"));
+    xml.writeAttribute(QStringLiteral("identifier"), QStringLiteral("MANIFEST"));
+    xml.writeStartElement(QStringLiteral("metadata"));
+    xml.writeTextElement(QStringLiteral("schema"), QStringLiteral("QTIv2.1 Package"));
+    xml.writeTextElement(QStringLiteral("schemaversion"), QStringLiteral("1.0.0"));
+    xml.writeEndElement();
+    xml.writeEmptyElement(QStringLiteral("organizations"));
+    xml.writeStartElement(QStringLiteral("resources"));
+    writeResource(xml, QStringLiteral("RES-TEST"), "imsqti_test_xmlv2p1",
+                  QStringLiteral("test.xml"));
+    for (qint64 n = 1; n <= items; ++n) {
+        xml.writeEmptyElement(QStringLiteral("dependency"));
+        xml.writeAttribute(QStringLiteral("identifierref"),
+                           QStringLiteral("RES-") + itemIdentifier(n));
     }
-
-protected:
-    bool write(QXmlStreamWriter& xml, qint64 step) override
-    {
-        constexpr qint64 kItemsPerStep = 256;
-        if (step == 0) {
-            startDocument(xml, kCpNamespace, kCpSchema, QStringLiteral("manifest"));
-            xml.writeAttribute(QStringLiteral("identifier"), QStringLiteral("MANIFEST"));
-            xml.writeStartElement(QStringLiteral("metadata"));
-            xml.writeTextElement(QStringLiteral("schema"), QStringLiteral("QTIv2.1 Package"));
-            xml.writeTextElement(QStringLiteral("schemaversion"), QStringLiteral("1.0.0"));
-            xml.writeEndElement();
-            xml.writeEmptyElement(QStringLiteral("organizations"));
-            xml.writeStartElement(QStringLiteral("resources"));
-            writeResource(xml, QStringLiteral("RES-TEST"), "imsqti_test_xmlv2p1",
-                          QStringLiteral("test.xml"));
-            dependencies_ = 0;
-            resources_ = 0;
-            testClosed_ = false;
-            return true;
-        }
-        if (dependencies_ < items_) {
-            for (const qint64 end = std::min(items_, dependencies_ + kItemsPerStep);
-                 dependencies_ < end;) {
-                xml.writeEmptyElement(QStringLiteral("dependency"));
-                xml.writeAttribute(QStringLiteral("identifierref"),
-                                   QStringLiteral("RES-") + itemIdentifier(++dependencies_));
-            }
-            return true;
-        }
-        if (resources_ == 0 && !testClosed_) {
-            xml.writeEndElement(); // the test's resource
-            testClosed_ = true;
-            return true;
-        }
-        if (resources_ < items_) {
-            for (const qint64 end = std::min(items_, resources_ + kItemsPerStep);
-                 resources_ < end;) {
-                ++resources_;
-                writeResource(xml, QStringLiteral("RES-") + itemIdentifier(resources_),
-                              "imsqti_item_xmlv2p1", itemFile(resources_));
-                xml.writeEndElement();
-            }
-            return true;
-        }
-        xml.writeEndElement(); // resources
-        xml.writeEndElement(); // manifest
-        xml.writeEndDocument();
-        return false;
+    xml.writeEndElement(); // the test's resource
+    for (qint64 n = 1; n <= items; ++n) {
+        writeResource(xml, QStringLiteral("RES-") + itemIdentifier(n), "imsqti_item_xmlv2p1",
+                      itemFile(n));
+        xml.writeEndElement();
     }
-
-private:
-    qint64 items_ = 0;
-    qint64 dependencies_ = 0;
-    qint64 resources_ = 0;
-    bool testClosed_ = false;
-};
-
-// The package's files: the manifest, the test, then one item per question, each question read
-// from the feed when the archive reaches its item.
-class Package : public ZipContents
-{
-public:
-    explicit Package(ExportFeed& feed)
-        : feed_(feed), test_(feed.sections()), manifest_(feed.sections())
-    {
-        for (const ExportSection& s : feed.sections())
-            items_ += s.questions;
-    }
-
-    size_t count() const override { return size_t(items_) + 2; }
-    QString name(size_t entry) const override
-    {
-        return entry == 0   ? QStringLiteral("imsmanifest.xml")
-               : entry == 1 ? QStringLiteral("test.xml")
-                            : itemFile(qint64(entry) - 1);
-    }
-    void open(size_t entry) override
-    {
-        opened_ = entry;
-        if (entry == 0)
-            return manifest_.restart();
-        if (entry == 1)
-            return test_.restart();
-        const qint64 number = qint64(entry) - 1;
-        if (number != made_) {
-            // The items are written in order, each once (or again, as it was).
-            if (number != made_ + 1)
-                throw Error(ErrorNumber::FileAccess,
-                            QStringLiteral("Path/File access error: the package cannot be made "
-                                           "(its items were asked for out of order)"));
-            const Question& question = feed_.next();
-            item_ = item(itemIdentifier(number), question, int(number), feed_.notes());
-            made_ = number;
-        }
-        given_ = false;
-    }
-    QByteArray read() override
-    {
-        if (opened_ == 0)
-            return manifest_.read();
-        if (opened_ == 1)
-            return test_.read();
-        if (given_)
-            return {};
-        given_ = true;
-        return item_;
-    }
-
-private:
-    ExportFeed& feed_;
-    TestFile test_;
-    Manifest manifest_;
-    qint64 items_ = 0;
-    size_t opened_ = 0;
-    qint64 made_ = 0; // the number of the last item made
-    QByteArray item_;
-    bool given_ = false;
-};
+    xml.writeEndElement(); // resources
+    xml.writeEndElement(); // manifest
+    xml.writeEndDocument();
+}
 
 } // namespace
 
 void writeQtiPackage(ExportFeed& feed, QIODevice& out)
 {
-    Package package(feed);
-    writeZip(out, package);
+    // The archive's directory waits beside the file, as the file's own temporary copy does.
+    const auto* file = qobject_cast<const QFileDevice*>(&out);
+    ZipWriter zip(out, file ? QFileInfo(file->fileName()).absolutePath() : QDir::tempPath());
+    const qint64 items = itemCount(feed.sections());
+    writeManifest(zip.startEntry(QStringLiteral("imsmanifest.xml")), items);
+    writeTest(zip.startEntry(QStringLiteral("test.xml")), feed.sections());
+    // Each question is read from the feed when its item is made, and deflated at once.
+    for (qint64 number = 1; number <= items; ++number) {
+        const Question& question = feed.next();
+        const QByteArray bytes = item(itemIdentifier(number), question, int(number), feed.notes());
+        zip.startEntry(itemFile(number)).write(bytes);
+    }
+    zip.finish();
 }
 
 } // namespace examora

@@ -9,8 +9,22 @@
 namespace examora
 {
 
+namespace
+{
+
+bool allowedInXml(char16_t u)
+{
+    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) ||
+           (u > 0xDFFF && u < 0xFFFE);
+}
+
+} // namespace
+
 QString xmlSafe(const QString& text, QStringList& notes)
 {
+    // Most texts hold nothing to leave out: they are returned as they are, uncopied.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return allowedInXml(c.unicode()); }))
+        return text;
     QString safe;
     bool dropped = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -20,10 +34,7 @@ QString xmlSafe(const QString& text, QStringList& notes)
             safe += text[++i];
             continue;
         }
-        const char16_t u = c.unicode();
-        const bool allowed = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) ||
-                             (u > 0xDFFF && u < 0xFFFE);
-        if (allowed)
+        if (allowedInXml(c.unicode()))
             safe += c;
         else
             dropped = true;
@@ -37,6 +48,8 @@ QString xmlSafe(const QString& text, QStringList& notes)
 
 void writeXmlText(QXmlStreamWriter& xml, const QString& text)
 {
+    if (!text.contains(QLatin1Char('\r')))
+        return xml.writeCharacters(text);
     qsizetype start = 0;
     for (;;) {
         const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);

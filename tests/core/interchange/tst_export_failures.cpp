@@ -8,6 +8,7 @@
 #include "interchange_fixture.h"
 
 #include <QtTest>
+#include <random>
 
 using namespace examora;
 using namespace examora::test;
@@ -153,17 +154,47 @@ private slots:
         QCOMPARE(contentsOf(path), before);
     }
 
-    // An archive whose making fails after its first entries gives 75 and no bytes.
+    // An archive whose device fails after its first entries gives 75 once the entry or the
+    // archive ends, and so does a name a zip archive cannot hold.
     void packageFailsPartWay()
     {
-        const std::vector<ZipEntry> entries{{"imsmanifest.xml", QByteArray(5000, 'm')},
-                                            {"items/q1.xml", QByteArray(5000, 'a')},
-                                            {"items/q1.xml", QByteArray(5000, 'b')},
-                                            {"items/q3.xml", QByteArray(5000, 'c')}};
-        QByteArray made;
-        const QString error = failure([&] { made = zipArchive(entries); });
-        QVERIFY2(error.startsWith("75 "), qPrintable(error));
-        QVERIFY(made.isEmpty());
+        // A device that takes the first 8,000 bytes and refuses the rest.
+        class ShortDisk : public QBuffer
+        {
+        protected:
+            qint64 writeData(const char* data, qint64 length) override
+            {
+                return size() + length > 8000 ? -1 : QBuffer::writeData(data, length);
+            }
+        };
+        QTemporaryDir folder;
+        std::mt19937 random(75);
+        QByteArray noise(5000, '\0'); // deflates to no less
+        for (char& c : noise)
+            c = char(random());
+        for (const bool finishing : {false, true}) {
+            ShortDisk disk;
+            QVERIFY(disk.open(QIODevice::WriteOnly));
+            ZipWriter zip(disk, folder.path());
+            zip.startEntry("imsmanifest.xml").write(noise);
+            zip.startEntry("items/q1.xml").write(noise);
+            const QString error = failure([&] {
+                if (finishing)
+                    zip.finish();
+                else
+                    zip.startEntry("items/q2.xml");
+            });
+            QVERIFY2(error.startsWith("75 "), qPrintable(error));
+        }
+        {
+            QBuffer out;
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            ZipWriter zip(out, folder.path());
+            const QString error = failure([&] { zip.startEntry(QString(70000, 'n')); });
+            QVERIFY2(error.startsWith("75 "), qPrintable(error));
+        }
+        // The temporary file of the central directory goes with its writer.
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 };
 
