@@ -55,6 +55,9 @@ inline constexpr CsvColumn kCsvColumns[] = {
 // ANSWER and RESPONSEA, a column named twice, a quoted field left open, a row with more fields
 // than the header.
 std::unique_ptr<PiecedFile> readCsv(const QString& text);
+// The same read from the file at `path` piece by piece as the import takes them, so that a
+// file of any length is read in bounded memory; throws as readImportFile and decodeUtf8 do.
+std::unique_ptr<PiecedFile> readCsvFile(const QString& path);
 
 // The categories' questions as CSV: a byte-order mark, the header row, one row per question,
 // lines ending in CR LF; every text exactly as the bank holds it.

@@ -40,21 +40,24 @@ Format formatFor(const QString& path, const ImportOptions& options)
     return *format;
 }
 
-// A .txt file whose format was not named is GIFT unless every question of it is plainly Aiken
-// (`detectAiken`).
-std::unique_ptr<PiecedFile> readFile(Format format, bool detectAiken, const QByteArray& bytes)
+// The file's questions. GIFT, Moodle XML and CSV are read from the disk as the pieces are taken;
+// Aiken is read whole, as is a .txt file whose format was not named: it is GIFT unless every
+// question of it is plainly Aiken (`detectAiken`).
+std::unique_ptr<PiecedFile> readFile(Format format, bool detectAiken, const QString& path)
 {
     switch (format) {
     case Format::Moodle:
-        return readMoodleXml(bytes);
+        return readMoodleXmlFile(path);
     case Format::Gift: {
-        const QString text = decodeUtf8(bytes);
-        return detectAiken && isAikenText(text) ? readAiken(text) : readGift(text);
+        if (!detectAiken)
+            return readGiftFile(path);
+        const QString text = decodeUtf8(readImportFile(path));
+        return isAikenText(text) ? readAiken(text) : readGift(text);
     }
     case Format::Aiken:
-        return readAiken(decodeUtf8(bytes));
+        return readAiken(decodeUtf8(readImportFile(path)));
     case Format::Csv:
-        return readCsv(decodeUtf8(bytes));
+        return readCsvFile(path);
     case Format::Qti:
         break;
     }
@@ -135,11 +138,7 @@ InterchangeReport importQuestions(Database& store, const QString& path,
     const bool txt =
         QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
     const bool detectAiken = !options.format && txt;
-    // GIFT is read from the disk as the pieces are taken; the other formats are read whole.
-    const std::unique_ptr<PiecedFile> file =
-        format == Format::Gift && !detectAiken
-            ? readGiftFile(path)
-            : readFile(format, detectAiken, readImportFile(path));
+    const std::unique_ptr<PiecedFile> file = readFile(format, detectAiken, path);
 
     InterchangeReport report;
     report.importing = true;

@@ -1,10 +1,16 @@
+#include "core/interchange/byte_window.h"
 #include "core/interchange/file_text.h"
 #include "core/interchange/moodle_xml.h"
 #include "core/interchange/question_shape.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QXmlStreamReader>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <optional>
 
 namespace examora
@@ -47,6 +53,7 @@ class QuizReader
 {
 public:
     QuizReader(const QByteArray& bytes, qint64 lineOffset) : xml(bytes), offset_(lineOffset) {}
+    QuizReader(QIODevice& device, qint64 lineOffset) : xml(&device), offset_(lineOffset) {}
 
     QXmlStreamReader xml;
 
@@ -64,10 +71,16 @@ public:
                               xml.errorString());
     }
 
-    // The <question> elements of the open <quiz>, up to its end.
-    void readQuestions(std::vector<QuizItem>& items, std::vector<ReportLine>& others)
+    // The <question> elements of the open <quiz>, up to its end or `limit` of them; whether the
+    // end was reached.
+    bool readQuestions(std::vector<QuizItem>& items, std::vector<ReportLine>& others,
+                       size_t limit = std::numeric_limits<size_t>::max())
     {
-        while (xml.readNextStartElement()) {
+        for (size_t taken = 0; taken < limit; ++taken) {
+            if (!xml.readNextStartElement()) {
+                check();
+                return true;
+            }
             if (xml.name() != QLatin1String("question"))
                 fail(QStringLiteral("element <%1> inside <quiz>, where only <question> belongs")
                          .arg(xml.name()));
@@ -104,7 +117,7 @@ public:
             }
             items.push_back(std::move(item));
         }
-        check();
+        return false;
     }
 
 private:
@@ -353,48 +366,88 @@ private:
     qint64 offset_;
 };
 
-// The whole file in one reader: every fault is found and named where it is.
+// Opens the file's bytes from their start, once for each reading.
+using OpenBytes = std::function<std::unique_ptr<QIODevice>()>;
+
+// A quiz read from its start to its end by one reader, a run of questions at a time: every
+// fault is found and named where it is.
+class QuizInOrder
+{
+public:
+    explicit QuizInOrder(QIODevice& device) : reader_(device, 0)
+    {
+        QXmlStreamReader& xml = reader_.xml;
+        if (!xml.readNextStartElement()) {
+            reader_.check();
+            reader_.fail(QStringLiteral("the file holds no XML element"));
+        }
+        if (xml.name() != QLatin1String("quiz"))
+            reader_.fail(QStringLiteral("element <%1> where <quiz> was expected").arg(xml.name()));
+    }
+
+    // The next `count` <question> elements, or those up to the quiz's end; at the end, checks
+    // what follows the quiz and says it is there.
+    bool readRun(FilePiece& out, size_t count)
+    {
+        if (!reader_.readQuestions(out.items, out.others, count))
+            return false;
+        // Nothing but comments and blanks may follow the quiz.
+        QXmlStreamReader& xml = reader_.xml;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement)
+                reader_.fail(QStringLiteral("element <%1> after </quiz>").arg(xml.name()));
+        reader_.check();
+        return true;
+    }
+
+private:
+    QuizReader reader_;
+};
+
+// The whole quiz of `bytes` in one reader.
 void readWhole(const QByteArray& bytes, std::vector<QuizItem>& items,
                std::vector<ReportLine>& others)
 {
-    QuizReader reader(bytes, 0);
-    QXmlStreamReader& xml = reader.xml;
-    if (!xml.readNextStartElement()) {
-        reader.check();
-        reader.fail(QStringLiteral("the file holds no XML element"));
-    }
-    if (xml.name() != QLatin1String("quiz"))
-        reader.fail(QStringLiteral("element <%1> where <quiz> was expected").arg(xml.name()));
-    reader.readQuestions(items, others);
-    // Nothing but comments and blanks may follow the quiz.
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement)
-            reader.fail(QStringLiteral("element <%1> after </quiz>").arg(xml.name()));
-    reader.check();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FilePiece whole;
+    QuizInOrder(buffer).readRun(whole, std::numeric_limits<size_t>::max());
+    items = std::move(whole.items);
+    others = std::move(whole.others);
 }
 
-// A plain quiz: the start tag of its <quiz> and where each <question> element is.
+// A run of questions of a plain quiz: its bytes, and the line breaks before it.
+struct Piece {
+    qsizetype begin, end;
+    qint64 lines;
+};
+
+// A plain quiz: the start tag of its <quiz>, its runs of questions, how many <question>
+// elements it holds and how many of them are questions (not category switches), and the bytes
+// around them (the declaration, the quiz's tags, what stands between the questions).
 struct QuizLayout {
     QByteArray quizTag;
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    std::vector<Piece> pieces;
+    size_t elements = 0;
+    size_t questions = 0;
+    QByteArray outside;
 };
 
 // Where the <question> elements of a plain quiz are, found by a scan of the bytes that steps
-// over comments, CDATA sections and quoted attribute values. None when the file is anything
-// but plainly a UTF-8 <quiz> of questions (a document type, another encoding, text between the
-// questions, line ends of a lone carriage return, a fault): then it is read whole.
+// over comments, CDATA sections and quoted attribute values, in runs of `perPiece`. None when
+// the file is anything but plainly a UTF-8 <quiz> of questions (a document type, another
+// encoding, text between the questions, line ends of a lone carriage return, a fault): then it
+// is read whole. The scan holds no more of the file than its longest question.
 class QuestionSpans
 {
 public:
-    explicit QuestionSpans(const QByteArray& bytes) : b_(bytes) {}
+    QuestionSpans(QIODevice& device, size_t perPiece) : b_(device), perPiece_(perPiece) {}
 
     std::optional<QuizLayout> find()
     {
         QuizLayout layout;
-        for (qsizetype cr = b_.indexOf('\r'); cr >= 0; cr = b_.indexOf('\r', cr + 1))
-            if (cr + 1 >= b_.size() || b_[cr + 1] != '\n')
-                return std::nullopt;
-        if (b_.startsWith("\xEF\xBB\xBF"))
+        if (b_.startsWith(0, "\xEF\xBB\xBF"))
             p_ = 3;
         // Up to the start tag of the quiz.
         for (;;) {
@@ -421,7 +474,9 @@ public:
                 return std::nullopt;
             }
         }
-        std::vector<std::pair<qsizetype, qsizetype>>& spans = layout.spans;
+        qsizetype last = 0;    // where the bytes after the last question start
+        qsizetype counted = 0; // the line breaks before it are counted
+        qint64 lines = 0;
         for (;;) {
             skipBlanks();
             if (at("</quiz")) {
@@ -437,29 +492,42 @@ public:
             if (!at("<question") || !tagNameEnds(p_ + 9))
                 return std::nullopt;
             const qsizetype begin = p_;
+            layout.outside += b_.view(last, begin - last);
+            lines += b_.lineBreaks(counted, begin);
+            counted = begin;
+            b_.release(begin);
             if (!skipElement())
                 return std::nullopt;
-            spans.emplace_back(begin, p_);
+            if (layout.elements % perPiece_ == 0)
+                layout.pieces.push_back({begin, p_, lines});
+            layout.pieces.back().end = p_;
+            ++layout.elements;
+            const qsizetype tagEnd = b_.indexOf('>', begin);
+            if (!b_.view(begin, tagEnd - begin).contains("\"category\""))
+                ++layout.questions;
+            last = p_;
         }
         // After the quiz, only blanks, comments and processing instructions.
-        for (skipBlanks(); p_ < b_.size(); skipBlanks())
+        for (skipBlanks(); b_.has(p_); skipBlanks())
             if (!(at("<!--") || at("<?")) || !skipMarkup())
                 return std::nullopt;
+        if (b_.loneCarriageReturn() || b_.failed())
+            return std::nullopt;
+        layout.outside += b_.view(last, p_ - last);
         return layout;
     }
 
 private:
-    bool at(const char* text) const { return QByteArrayView(b_).sliced(p_).startsWith(text); }
-    bool tagNameEnds(qsizetype i) const
+    bool at(const char* text) { return b_.startsWith(p_, text); }
+    bool tagNameEnds(qsizetype i)
     {
-        return i < b_.size() && (b_[i] == '>' || b_[i] == '/' || b_[i] == ' ' || b_[i] == '\t' ||
-                                 b_[i] == '\n' || b_[i] == '\r');
+        const char c = b_[i];
+        return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
     }
     void skipBlanks()
     {
-        while (p_ < b_.size() &&
-               (b_[p_] == ' ' || b_[p_] == '\t' || b_[p_] == '\n' || b_[p_] == '\r'))
-            ++p_;
+        for (char c = b_[p_]; c == ' ' || c == '\t' || c == '\n' || c == '\r'; c = b_[++p_]) {
+        }
     }
     // A comment, CDATA section or processing instruction at p_.
     bool skipMarkup()
@@ -474,44 +542,32 @@ private:
     // A start or end tag at p_, its quoted attribute values stepped over.
     bool skipTag()
     {
-        const char* data = b_.constData();
-        const qsizetype size = b_.size();
-        char quote = 0;
-        for (++p_; p_ < size; ++p_) {
-            const char c = data[p_];
-            if (quote) {
-                // To the closing quote at once.
-                const void* close = std::memchr(data + p_, quote, size_t(size - p_));
-                if (!close)
-                    return false;
-                p_ = static_cast<const char*>(close) - data;
-                quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
+        for (;;) {
+            p_ = b_.indexOfAny("\"'<>", p_ + 1);
+            if (p_ < 0)
+                return false;
+            const char c = b_[p_];
+            if (c == '>') {
                 ++p_;
                 return true;
-            } else if (c == '<') {
-                return false;
             }
+            if (c == '<')
+                return false;
+            // To the closing quote at once.
+            p_ = b_.indexOf(c, p_ + 1);
+            if (p_ < 0)
+                return false;
         }
-        return false;
     }
     // The element that starts at p_, to the end of its end tag.
     bool skipElement()
     {
-        const char* data = b_.constData();
-        const qsizetype size = b_.size();
         int depth = 0;
-        while (p_ < size) {
-            if (data[p_] != '<') {
-                const void* next = std::memchr(data + p_, '<', size_t(size - p_));
-                if (!next)
-                    return false;
-                p_ = static_cast<const char*>(next) - data;
-                continue;
-            }
-            const char second = p_ + 1 < size ? data[p_ + 1] : 0;
+        for (;;) {
+            p_ = b_.indexOf('<', p_);
+            if (p_ < 0)
+                return false;
+            const char second = b_[p_ + 1];
             if (second == '!' || second == '?') {
                 if (!(at("<!--") || at("<![CDATA[") || second == '?') || !skipMarkup())
                     return false;
@@ -523,46 +579,31 @@ private:
             } else {
                 if (!skipTag())
                     return false;
-                if (data[p_ - 2] != '/')
+                if (b_[p_ - 2] != '/')
                     ++depth;
                 else if (depth == 0)
                     return true;
             }
         }
-        return false;
     }
 
-    const QByteArray& b_;
+    ByteWindow b_;
+    size_t perPiece_;
     qsizetype p_ = 0;
 };
 
-// A long plain quiz, read in runs of questions.
+// A long plain quiz, read in runs of questions, each from the file on its own.
 class MoodleFile : public PiecedFile
 {
 public:
-    MoodleFile(const QByteArray& bytes, const QuizLayout& layout, size_t perPiece)
-        : bytes_(bytes), quizTag_(layout.quizTag)
+    MoodleFile(OpenBytes open, QuizLayout layout)
+        : open_(std::move(open)), quizTag_(std::move(layout.quizTag)),
+          pieces_(std::move(layout.pieces)), questions_(layout.questions)
     {
         // Each piece opens with the file's own <quiz> start tag, so that the namespaces it
         // declares reach the questions; on one line, so that the lines keep their numbers (a
         // line break between attributes, or in a value, reads as a blank anyway).
         quizTag_.replace('\n', ' ').replace('\r', ' ');
-        const auto& spans = layout.spans;
-        qint64 lines = 0;
-        qsizetype counted = 0;
-        const QByteArrayView all(bytes_);
-        for (size_t i = 0; i < spans.size(); i += perPiece) {
-            const size_t last = std::min(spans.size(), i + perPiece) - 1;
-            const qsizetype begin = spans[i].first;
-            lines += all.sliced(counted, begin - counted).count('\n');
-            counted = begin;
-            pieces_.push_back({begin, spans[last].second, lines});
-        }
-        for (const auto& [begin, end] : spans) {
-            const qsizetype tagEnd = all.sliced(begin, end - begin).indexOf('>');
-            if (!all.sliced(begin, tagEnd).contains("\"category\""))
-                ++questions_;
-        }
     }
 
     size_t pieceCount() const override { return pieces_.size(); }
@@ -571,11 +612,16 @@ public:
     FilePiece read(size_t i) override
     {
         const Piece& piece = pieces_[i];
-        // Views only: the threads share the file's bytes without touching their count.
+        const std::unique_ptr<QIODevice> device = open_();
         QByteArray part;
         part.reserve(piece.end - piece.begin + quizTag_.size() + 7);
-        part.append(QByteArrayView(quizTag_));
-        part.append(QByteArrayView(bytes_).sliced(piece.begin, piece.end - piece.begin));
+        part.append(quizTag_);
+        if (!device->seek(piece.begin))
+            throw readFailure(*device);
+        const QByteArray bytes = device->read(piece.end - piece.begin);
+        if (bytes.size() != piece.end - piece.begin)
+            throw readFailure(*device);
+        part.append(bytes);
         part.append("</quiz>");
         QuizReader reader(part, piece.lines);
         if (!reader.xml.readNextStartElement())
@@ -589,9 +635,10 @@ public:
     Error faultOf(const Error& error) override
     {
         try {
-            std::vector<QuizItem> items;
-            std::vector<ReportLine> others;
-            readWhole(bytes_, items, others);
+            const std::unique_ptr<QIODevice> device = open_();
+            QuizInOrder quiz(*device);
+            for (FilePiece run; !quiz.readRun(run, kMoodleQuestionsPerPiece); run = {}) {
+            }
         } catch (const Error& whole) {
             return whole;
         }
@@ -599,29 +646,24 @@ public:
     }
 
 private:
-    struct Piece {
-        qsizetype begin, end;
-        qint64 lines; // line breaks before the piece
-    };
-    const QByteArray bytes_;
+    static Error readFailure(const QIODevice& device)
+    {
+        const auto* file = qobject_cast<const QFile*>(&device);
+        return Error(ErrorNumber::FileAccess,
+                     QStringLiteral("Path/File access error: '%1' cannot be read (%2).")
+                         .arg(file ? file->fileName() : QString(), device.errorString()));
+    }
+
+    OpenBytes open_;
     QByteArray quizTag_;
     std::vector<Piece> pieces_;
     size_t questions_ = 0;
 };
 
-// Whether the file around its questions (the declaration, the quiz's tags, what stands between
-// the questions) reads as the whole file's reading takes it: the scan steps over those parts
-// without checking all that an XML reader checks.
-bool outsideReads(const QByteArray& bytes,
-                  const std::vector<std::pair<qsizetype, qsizetype>>& spans)
+// Whether the file around its questions reads as the whole file's reading takes it: the scan
+// steps over those parts without checking all that an XML reader checks.
+bool outsideReads(const QByteArray& outside)
 {
-    QByteArray outside;
-    qsizetype at = 0;
-    for (const auto& [begin, end] : spans) {
-        outside += QByteArrayView(bytes).sliced(at, begin - at);
-        at = end;
-    }
-    outside += QByteArrayView(bytes).sliced(at);
     try {
         std::vector<QuizItem> items;
         std::vector<ReportLine> others;
@@ -630,6 +672,84 @@ bool outsideReads(const QByteArray& bytes,
         return false;
     }
     return true;
+}
+
+// A long quiz that is not plain, read again a piece at a time by one reader, in order.
+class MoodleInOrder : public PiecedFile
+{
+public:
+    MoodleInOrder(OpenBytes open, size_t perPiece, size_t pieces, size_t questions)
+        : open_(std::move(open)), perPiece_(perPiece), pieces_(pieces), questions_(questions)
+    {
+    }
+
+    size_t pieceCount() const override { return pieces_; }
+    size_t questionCount() const override { return questions_; }
+    bool inOrder() const override { return true; }
+
+    FilePiece read(size_t) override
+    {
+        if (!quiz_) {
+            device_ = open_();
+            quiz_.emplace(*device_);
+        }
+        FilePiece out;
+        quiz_->readRun(out, perPiece_);
+        return out;
+    }
+
+private:
+    OpenBytes open_;
+    size_t perPiece_;
+    size_t pieces_;
+    size_t questions_;
+    std::unique_ptr<QIODevice> device_;
+    std::optional<QuizInOrder> quiz_;
+};
+
+// Any other quiz, read in order: a first reading counts its questions and finds any fault; one
+// of fewer than two pieces' questions is kept from it whole, a longer one is let go a piece at a
+// time and read again as the import takes the pieces.
+std::unique_ptr<PiecedFile> readInOrder(const OpenBytes& open, size_t perPiece)
+{
+    size_t elements = 0;
+    size_t questions = 0;
+    FilePiece kept;
+    {
+        const std::unique_ptr<QIODevice> device = open();
+        QuizInOrder quiz(*device);
+        for (bool ended = false; !ended;) {
+            FilePiece run;
+            ended = quiz.readRun(run, perPiece);
+            elements += run.items.size();
+            for (const QuizItem& item : run.items)
+                questions += item.switchesCategory ? 0 : 1;
+            if (elements / 2 >= perPiece) {
+                kept = {};
+                continue;
+            }
+            std::move(run.items.begin(), run.items.end(), std::back_inserter(kept.items));
+            std::move(run.others.begin(), run.others.end(), std::back_inserter(kept.others));
+        }
+    }
+    if (elements / 2 < perPiece)
+        return std::make_unique<WholeFile>(std::move(kept));
+    return std::make_unique<MoodleInOrder>(open, perPiece, (elements + perPiece - 1) / perPiece,
+                                           questions);
+}
+
+// Reads the file in pieces when it is a long plain quiz, else in order.
+std::unique_ptr<PiecedFile> readMoodle(const OpenBytes& open, size_t questionsPerPiece)
+{
+    // Reading in pieces pays only when there are several; the scan costs little beside it.
+    const size_t perPiece = std::max<size_t>(1, questionsPerPiece);
+    std::optional<QuizLayout> layout = QuestionSpans(*open(), perPiece).find();
+    if (layout && layout->elements / 2 >= perPiece && outsideReads(layout->outside)) {
+        layout->outside.clear();
+        return std::make_unique<MoodleFile>(open, std::move(*layout));
+    }
+    layout.reset();
+    return readInOrder(open, perPiece);
 }
 
 } // namespace
@@ -655,14 +775,25 @@ QString lastPathPart(const QString& path)
 
 std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes, size_t questionsPerPiece)
 {
-    // Reading in pieces pays only when there are several; the scan costs little beside it.
-    const size_t perPiece = std::max<size_t>(1, questionsPerPiece);
-    const auto layout = QuestionSpans(bytes).find();
-    if (layout && layout->spans.size() / 2 >= perPiece && outsideReads(bytes, layout->spans))
-        return std::make_unique<MoodleFile>(bytes, *layout, perPiece);
-    FilePiece whole;
-    readWhole(bytes, whole.items, whole.others);
-    return std::make_unique<WholeFile>(std::move(whole));
+    return readMoodle(
+        [bytes] {
+            auto buffer = std::make_unique<QBuffer>();
+            buffer->setData(bytes);
+            buffer->open(QIODevice::ReadOnly);
+            return std::unique_ptr<QIODevice>(std::move(buffer));
+        },
+        questionsPerPiece);
+}
+
+std::unique_ptr<PiecedFile> readMoodleXmlFile(const QString& path, size_t questionsPerPiece)
+{
+    return readMoodle(
+        [path] {
+            auto file = std::make_unique<QFile>(path);
+            openImportFile(*file);
+            return std::unique_ptr<QIODevice>(std::move(file));
+        },
+        questionsPerPiece);
 }
 
 } // namespace examora

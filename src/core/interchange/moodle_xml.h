@@ -88,6 +88,10 @@ inline constexpr size_t kMoodleQuestionsPerPiece = 64;
 // read whole. Either way the questions, the report and the fault named are the same.
 std::unique_ptr<PiecedFile> readMoodleXml(const QByteArray& bytes,
                                           size_t questionsPerPiece = kMoodleQuestionsPerPiece);
+// The same read from the file at `path`: the scan and every piece read it from the disk, so a
+// plain quiz of any length is read in bounded memory; throws as readImportFile does.
+std::unique_ptr<PiecedFile> readMoodleXmlFile(const QString& path,
+                                              size_t questionsPerPiece = kMoodleQuestionsPerPiece);
 
 // The categories' questions as a Moodle XML quiz: one category question before each category's
 // questions ("$course$/top/<name>"), texts in the html format.

@@ -9,8 +9,10 @@ PieceReader::PieceReader(PiecedFile& file, size_t ahead)
     : file_(file), ahead_(std::max<size_t>(1, ahead))
 {
     // The thread that takes the pieces stores them meanwhile: it keeps a core of its own.
+    // Pieces read in order take one thread, which runs them as they were started.
     const int cores = QThread::idealThreadCount();
-    pool_.setMaxThreadCount(int(std::min<size_t>(ahead_, size_t(std::max(1, cores - 1)))));
+    pool_.setMaxThreadCount(
+        file_.inOrder() ? 1 : int(std::min<size_t>(ahead_, size_t(std::max(1, cores - 1)))));
     startMore();
 }
 

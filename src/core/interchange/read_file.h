@@ -23,7 +23,8 @@ struct FilePiece {
     std::vector<ReportLine> others;
 };
 
-// A file cut into pieces that are read each on its own, on any thread, each once. A reader
+// A file cut into pieces that are read each on its own, on any thread, each once (unless it
+// says they must be read in order). A reader
 // finds the pieces in a quick pass over the file; the questions are read piece by piece.
 class PiecedFile
 {
@@ -33,6 +34,9 @@ public:
     // How many questions the file holds (category switches not counted).
     virtual size_t questionCount() const = 0;
     virtual FilePiece read(size_t piece) = 0;
+    // Whether the pieces must be read one after another, in order (one reader goes through
+    // the file).
+    virtual bool inOrder() const { return false; }
     // The error to report when reading a piece threw `error`: the first fault of the file.
     virtual Error faultOf(const Error& error) { return error; }
 };

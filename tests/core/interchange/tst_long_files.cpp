@@ -157,6 +157,59 @@ private slots:
         QCOMPARE(storedRows(*bank.db), QStringList());
     }
 
+    // A file longer than the pieces read ahead and than a block of the scan of its bytes, with
+    // a fault near its end: nothing is stored and the fault's line is named; mended, every
+    // question goes in, each under its own line.
+    void faultNearTheEndOfALongFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<QByteArray>("good");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("lastPlace");
+        const QByteArray padding(500, 'p');
+        QByteArray xml = "<quiz>\n";
+        for (int i = 0; i < 3000; ++i)
+            xml +=
+                moodleQuestion("Q" + QByteArray::number(i) + padding, i == 2990 ? "lots" : "100");
+        xml += "</quiz>\n";
+        QTest::newRow("Moodle XML")
+            << "long.xml" << xml << QByteArray(xml).replace("\"lots\"", "\"100\"")
+            << "321 Invalid file format: line 2992: the answer's fraction \"lots\" is not a number"
+            << "line 3001";
+        // A document type makes it a file to read in order by one reader.
+        const QByteArray typed = "<!DOCTYPE quiz>" + xml;
+        QTest::newRow("Moodle XML read in order")
+            << "typed.xml" << typed << QByteArray(typed).replace("\"lots\"", "\"100\"")
+            << "321 Invalid file format: line 2992: the answer's fraction \"lots\" is not a number"
+            << "line 3001";
+        QByteArray csv = "QUESTION,ANSWER,RESPONSEA,RESPONSEB\n";
+        for (int i = 0; i < 3000; ++i)
+            csv += "Q" + QByteArray::number(i) + padding + ",A,yes,no" +
+                   (i == 2990 ? ",more" : "") + "\n";
+        QTest::newRow("CSV") << "long.csv" << csv << QByteArray(csv).replace(",more", "")
+                             << "321 Invalid file format: line 2992: the row has 5 fields, the "
+                                "header row 4"
+                             << "line 3001";
+    }
+    void faultNearTheEndOfALongFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bad);
+        QFETCH(QByteArray, good);
+        QFETCH(QString, fault);
+        QFETCH(QString, lastPlace);
+        QVERIFY(bad.size() > (1 << 20));
+        InterchangeBank bank;
+        const QString path = write(bank, name, bad);
+        QCOMPARE(failure([&] { importQuestions(*bank.db, path, {}); }), fault);
+        QCOMPARE(storedRows(*bank.db), QStringList());
+        const InterchangeReport report = importQuestions(*bank.db, write(bank, name, good), {});
+        QCOMPARE(report.count(Fate::AsItStands), 3000);
+        QCOMPARE(report.lines.back().place, lastPlace);
+        QCOMPARE(storedRows(*bank.db).size(), 3000);
+    }
+
     // Of two faults in a long GIFT file, the first is named.
     void giftFirstFaultIsNamed()
     {
