@@ -179,8 +179,14 @@ StartingStore::StartingStore(const QString& folder, StepHook hook)
 
 StartingStore::~StartingStore()
 {
-    if (compacted_.valid())
-        compacted_.wait();
+    // The lock is taken out of the shared state and let go here: left there, it would be held
+    // until the pool's task had let go of its end too, after this start-up was given up.
+    if (compacted_.valid()) {
+        try {
+            compacted_.get();
+        } catch (...) {
+        }
+    }
 }
 
 OpenedStore StartingStore::open(const ProgressCallback& indexing)
