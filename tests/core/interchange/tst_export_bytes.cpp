@@ -44,18 +44,16 @@ void fill(Database& db)
     const int other = categories.insert({0, "Line\nbreak ]]> ok", "Title", "", ""});
     const QString lone = QString(QChar(0xD800)) + "lone" + QChar(0xDC00) + QChar(0xFFFE);
     const QList<Question> all{
-        stored(plain, "MC", "Tab\there, bell\x07, " + lone,
-               {"a\r\nb", "c\rd", "e\nf", "", "g\x1f"}, "B", "x ]]]> y ]]>]]> z"),
-        stored(plain, "MA", "<p>Quotes \" and ' only</p>", {"'", "\"", "&", "<", ">"}, "ACE",
-               ""),
-        stored(plain, "MA", "A question whose text runs on long past the sixty characters of "
-                            "a name, 😀😀",
-               {"~ = # { } : \\", "%50", "  blank  ", "[html]x", "[plain]y"}, "AB",
-               "   \r\n  "),
+        stored(plain, "MC", "Tab\there, bell\x07, " + lone, {"a\r\nb", "c\rd", "e\nf", "", "g\x1f"},
+               "B", "x ]]]> y ]]>]]> z"),
+        stored(plain, "MA", "<p>Quotes \" and ' only</p>", {"'", "\"", "&", "<", ">"}, "ACE", ""),
+        stored(plain, "MA",
+               "A question whose text runs on long past the sixty characters of "
+               "a name, 😀😀",
+               {"~ = # { } : \\", "%50", "  blank  ", "[html]x", "[plain]y"}, "AB", "   \r\n  "),
         stored(plain, "TF", "<img src=\"a.png\">", {"Yes", "No"}, "", "<b>]]></b>\r"),
         stored(other, "TF", "//Comment-like 2 > 1", {"True", "False"}, "AB", "Ärger 😀 \\n"),
-        stored(other, "XX", "[markdown] **b** <br/>", {"", "", "only C", "", ""}, "AC",
-               "\r\r\n\n"),
+        stored(other, "XX", "[markdown] **b** <br/>", {"", "", "only C", "", ""}, "AC", "\r\r\n\n"),
         stored(other, "MC", "", {"one", "two", "three"}, "", "ends with ]]"),
     };
     for (const Question& q : all)
