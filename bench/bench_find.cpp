@@ -1,7 +1,7 @@
 // Find on a generated bank of 1,000,000 questions, each part against its fair baseline on the
 // same file, the two taking turns:
-//   query  the first page of the list (100 questions, as the window shows them) through
-//          QuestionSearch, against the bare FTS5 MATCH of the same words on the same index
+//   query  the first page of the list (100 questions, as the window shows them) through the
+//          list's model, against the bare FTS5 MATCH of the same words on the same index
 //          reading the same rows' texts through the bare C API (filters as plain conditions);
 //          median and 95th percentile
 //   save   an editor's save (a new question stored, a stored one written back with a changed
@@ -18,6 +18,7 @@
 // The bank is written under --folder as find-N.mdb and deleted at the end unless --keep is
 // given; a bank kept from an earlier run is used again.
 #include "bank_generator.h"
+#include "core/search/found_model.h"
 #include "core/search/question_search.h"
 #include "core/search/search_index.h"
 #include "core/search/search_words.h"
@@ -248,6 +249,7 @@ int main(int argc, char* argv[])
 
     if (parts.contains("query")) {
         auto ours = Database::open(bank);
+        FoundModel list(*ours);
         sqlite3* bare = openBare(bank);
         std::printf("\nquery, first page of 100 (%d runs each, in turn):\n", runs);
         std::vector<double> allOurs, allBare, allList;
@@ -258,8 +260,10 @@ int main(int argc, char* argv[])
             int bareFound = 0;
             int listFound = 0;
             for (int i = 0; i < runs; ++i) {
-                a.push_back(
-                    timed([&] { found = QuestionSearch(*ours, q.request).next(100).size(); }));
+                a.push_back(timed([&] {
+                    list.search(q.request);
+                    found = size_t(list.rowCount());
+                }));
                 b.push_back(timed([&] {
                     bareFound = expression.isEmpty() ? 0 : bareQuery(bare, expression, q, false);
                 }));

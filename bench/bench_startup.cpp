@@ -1,6 +1,7 @@
 // Times the program's start-up as a whole process, from exec to the first category shown
-// (startup_probe), on a bank of 100,000 questions in 500 categories, against the sqlite3
-// shell's "VACUUM INTO" of the same file followed by an fsync of the copy, and prints the ratio.
+// (startup_probe printing its line), on a bank of 100,000 questions in 500 categories, against
+// the sqlite3 shell's "VACUUM INTO" of the same file followed by an fsync of the copy, and
+// prints the ratio.
 //
 //   bench_startup [--questions=N] [--runs=N] [--folder=DIR]
 //
@@ -56,7 +57,11 @@ void flushFile(const QString& path)
     ::close(fd);
 }
 
-double timed(const QString& program, const QStringList& arguments, const QString& folder)
+// Runs a program to its end; the time is up to the end or, with `untilLine`, up to the first
+// line it prints (the probe's first category shown: the program's exit is no part of its
+// start-up).
+double timed(const QString& program, const QStringList& arguments, const QString& folder,
+             bool untilLine = false)
 {
     QProcess p;
     p.setProgram(program);
@@ -65,9 +70,15 @@ double timed(const QString& program, const QStringList& arguments, const QString
     QElapsedTimer t;
     t.start();
     p.start();
+    double ms = 0;
+    if (untilLine) {
+        while (!p.canReadLine() && p.waitForReadyRead(-1)) {
+        }
+        ms = t.nsecsElapsed() / 1e6;
+    }
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         qFatal("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
-    return t.nsecsElapsed() / 1e6;
+    return untilLine ? ms : t.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -101,7 +112,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i) {
         const QString a = work.filePath("program");
         copyFresh(bank, a);
-        startup.push_back(timed(probe, {a}, a));
+        startup.push_back(timed(probe, {a}, a, true));
 
         const QString b = work.filePath("shell");
         copyFresh(bank, b);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -25,11 +26,15 @@ int main(int argc, char* argv[])
         examora::locateBank(QString::fromLocal8Bit(argv[1]), desktop.settings);
     desktop.platform.bankFolder = where.bankFolder;
     desktop.platform.helpSite = examora::help_site(where.helpFolder);
+    // The data file is compacted while the window is built, as the program does it.
+    std::optional<examora::StartingStore> starting;
+    if (!where.error)
+        starting.emplace(where.bankFolder);
     examora::FrmMain window(desktop.platform);
     if (where.error)
         window.Form_Load_failed(*where.error);
     else
-        window.Form_Load();
+        window.Form_Load(*starting);
     window.show();
     const int categories = window.row_count();
     // Once the event loop has shown the window, the first category is on the screen: the

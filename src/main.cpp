@@ -7,6 +7,7 @@
 #include "windows/categories/frmMain.h"
 
 #include <QApplication>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -25,11 +26,15 @@ int main(int argc, char* argv[])
     desktop.platform.bankFolder = where.bankFolder;
     desktop.platform.helpSite = examora::help_site(where.helpFolder);
 
+    // The data file is compacted while the window is built.
+    std::optional<examora::StartingStore> starting;
+    if (!where.error)
+        starting.emplace(where.bankFolder);
     examora::FrmMain window(desktop.platform);
     if (where.error)
         window.Form_Load_failed(*where.error);
     else
-        window.Form_Load();
+        window.Form_Load(*starting);
     window.show();
     return app.exec();
 }

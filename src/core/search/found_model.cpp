@@ -2,8 +2,6 @@
 
 #include "core/error.h"
 
-#include <iterator>
-
 namespace examora
 {
 
@@ -29,18 +27,21 @@ void FoundModel::search(const SearchRequest& request)
 {
     beginResetModel();
     request_ = request;
-    rows_.clear();
-    marked_.clear();
+    pages_.clear();
+    rows_ = 0;
+    marks_.clear();
     more_ = false;
     search_.reset();
     try {
         search_ = std::make_unique<QuestionSearch>(store_, request_);
-        rows_ = search_->next(kPage);
-        marked_.assign(rows_.size(), false);
-        more_ = int(rows_.size()) == kPage;
+        pages_.push_back(search_->nextRows(kPage));
+        rows_ = int(pages_.back().size());
+        marks_.resize(size_t(rows_));
+        more_ = rows_ == kPage;
     } catch (const Error&) {
-        rows_.clear();
-        marked_.clear();
+        pages_.clear();
+        rows_ = 0;
+        marks_.clear();
         search_.reset();
         endResetModel();
         throw;
@@ -56,24 +57,38 @@ void FoundModel::refresh()
 void FoundModel::clear()
 {
     beginResetModel();
-    rows_.clear();
-    marked_.clear();
+    pages_.clear();
+    rows_ = 0;
+    marks_.clear();
     search_.reset();
     more_ = false;
     endResetModel();
 }
 
+std::pair<const FoundRows*, size_t> FoundModel::place(int row) const
+{
+    return {&pages_[size_t(row / kPage)], size_t(row % kPage)};
+}
+
+FoundQuestion FoundModel::at(int row) const
+{
+    const auto [page, i] = place(row);
+    return page->question(i);
+}
+
 int FoundModel::rowOf(qint64 id) const
 {
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].id == id)
-            return int(i);
+    for (int row = 0; row < rows_; ++row) {
+        const auto [page, i] = place(row);
+        if (page->id(i) == id)
+            return row;
+    }
     return -1;
 }
 
 int FoundModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : rows_;
 }
 
 int FoundModel::columnCount(const QModelIndex& parent) const
@@ -83,41 +98,43 @@ int FoundModel::columnCount(const QModelIndex& parent) const
 
 QVariant FoundModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(rows_.size()))
+    if (!index.isValid() || index.row() >= rows_)
         return {};
-    const FoundQuestion& found = rows_[size_t(index.row())];
+    const auto [page, i] = place(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         switch (index.column()) {
         case CategoryColumn:
-            return orEmpty(found.category);
+            return orEmpty(page->category(i));
         case TypeColumn:
-            return typeName(found.type);
+            return typeName(page->type(i));
         case QuestionColumn:
-            return found.text;
+            return page->text(i);
         default:
             return {};
         }
     case IdRole:
-        return found.id;
+        return page->id(i);
     case CategoryKeyRole:
-        return found.categoryKey;
+        return page->categoryKey(i);
     case MarksRole: {
         if (index.column() != QuestionColumn)
             return {};
-        if (!marked_[size_t(index.row())] && search_) {
-            marked_[size_t(index.row())] = true;
+        auto& marks = marks_[size_t(index.row())];
+        if (!marks) {
+            marks.emplace();
             // A text that cannot be marked is shown without marks.
             try {
-                search_->mark(rows_[size_t(index.row())]);
+                if (search_)
+                    *marks = search_->marks(page->text(i));
             } catch (const Error&) {
             }
         }
-        QVariantList marks;
-        for (const auto& [start, length] : found.marks)
-            marks << start << length;
-        return marks;
+        QVariantList list;
+        for (const auto& [start, length] : *marks)
+            list << start << length;
+        return list;
     }
     default:
         return {};
@@ -151,10 +168,10 @@ void FoundModel::fetchMore(const QModelIndex& parent)
         return;
     // A failure leaves the rows read so far and stops reading more: the view asks for the next
     // page from its own event handling, where nothing may be thrown.
-    std::vector<FoundQuestion> page;
+    FoundRows page;
     more_ = false;
     try {
-        page = search_->next(kPage);
+        page = search_->nextRows(kPage);
     } catch (const Error& e) {
         if (report_)
             report_(e);
@@ -162,12 +179,13 @@ void FoundModel::fetchMore(const QModelIndex& parent)
     }
     if (page.empty())
         return;
-    const int first = int(rows_.size());
-    beginInsertRows({}, first, first + int(page.size()) - 1);
-    std::move(page.begin(), page.end(), std::back_inserter(rows_));
-    marked_.resize(rows_.size(), false);
+    const int added = int(page.size());
+    beginInsertRows({}, rows_, rows_ + added - 1);
+    pages_.push_back(std::move(page));
+    rows_ += added;
+    marks_.resize(size_t(rows_));
     endInsertRows();
-    more_ = int(page.size()) == kPage;
+    more_ = added == kPage;
 }
 
 } // namespace examora

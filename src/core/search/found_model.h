@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace examora
@@ -37,7 +39,8 @@ public:
     // Empties the rows.
     void clear();
 
-    const FoundQuestion& at(int row) const { return rows_[size_t(row)]; }
+    // A row as a value, without its marks.
+    FoundQuestion at(int row) const;
     // The row of a question, or -1 when it is not among the rows read.
     int rowOf(qint64 id) const;
     // Whether every question found is among the rows.
@@ -60,10 +63,15 @@ private:
     Database& store_;
     SearchRequest request_;
     std::unique_ptr<QuestionSearch> search_;
+    // The page and the place on it of a row.
+    std::pair<const FoundRows*, size_t> place(int row) const;
+
+    // The rows a page at a time, every page but the last one kPage long.
+    std::vector<FoundRows> pages_;
+    int rows_ = 0;
     // The marks of a row are found when the list first asks for them: only the rows shown
     // are marked.
-    mutable std::vector<FoundQuestion> rows_;
-    mutable std::vector<bool> marked_;
+    mutable std::vector<std::optional<std::vector<std::pair<int, int>>>> marks_;
     bool more_ = false;
     std::function<void(const Error&)> report_;
 };

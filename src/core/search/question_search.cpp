@@ -33,14 +33,6 @@ const QString& searchSql()
     return sql;
 }
 
-// The question on one line.
-QString oneLine(const Text& stored)
-{
-    QString text = orEmpty(stored);
-    text.replace(u'\r', u' ').replace(u'\n', u' ');
-    return text;
-}
-
 } // namespace
 
 QuestionSearch::QuestionSearch(Database& store, const SearchRequest& request)
@@ -49,9 +41,9 @@ QuestionSearch::QuestionSearch(Database& store, const SearchRequest& request)
 {
 }
 
-std::vector<FoundQuestion> QuestionSearch::next(int limit)
+FoundRows QuestionSearch::nextRows(int limit)
 {
-    std::vector<FoundQuestion> page;
+    FoundRows page;
     if (empty() || limit <= 0)
         return page;
     auto rows = store_.prepare(searchSql());
@@ -62,17 +54,20 @@ std::vector<FoundQuestion> QuestionSearch::next(int limit)
     rows.bindText(5, request_.category);
     rows.bindInteger(6, limit);
     page.reserve(size_t(limit));
-    while (rows.step()) {
-        FoundQuestion found;
-        found.id = rows.integer(0);
-        found.categoryKey = int(rows.integer(1));
-        found.category = rows.text(2);
-        found.type = rows.text(3);
-        found.text = oneLine(rows.text(4));
-        page.push_back(std::move(found));
-    }
+    while (rows.step())
+        page.add(rows.integer(0), int(rows.integer(1)), rows.utf8(2), rows.utf8(3), rows.utf8(4));
     if (!page.empty())
-        last_ = page.back().id;
+        last_ = page.id(page.size() - 1);
+    return page;
+}
+
+std::vector<FoundQuestion> QuestionSearch::next(int limit)
+{
+    const FoundRows rows = nextRows(limit);
+    std::vector<FoundQuestion> page;
+    page.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        page.push_back(rows.question(i));
     return page;
 }
 
@@ -91,11 +86,16 @@ std::vector<FoundQuestion> QuestionSearch::all()
 
 void QuestionSearch::mark(FoundQuestion& found)
 {
+    found.marks = marks(found.text);
+}
+
+std::vector<std::pair<int, int>> QuestionSearch::marks(const QString& text)
+{
     if (empty())
-        return;
+        return {};
     if (!tokenizer_)
         tokenizer_ = std::make_unique<SearchTokenizer>(store_);
-    found.marks = tokenizer_->marks(found.text, words_);
+    return tokenizer_->marks(text, words_);
 }
 
 } // namespace examora

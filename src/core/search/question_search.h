@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/search/found_rows.h"
 #include "core/search/search_words.h"
 #include "core/store/question.h"
 
@@ -23,20 +24,6 @@ struct SearchRequest {
     std::optional<QString> category; // a category's name, letter case ignored
 };
 
-// One question found, as the list of results shows it.
-struct FoundQuestion {
-    qint64 id = 0; // the question's row id
-    int categoryKey = 0;
-    Text category; // none for a question whose category is gone
-    Text type;
-    QString text; // the question on one line: each line break a blank
-    // Where the words found stand in `text`: start and length of each, in order; filled by
-    // QuestionSearch::mark (a list marks only the rows it shows).
-    std::vector<std::pair<int, int>> marks;
-
-    friend bool operator==(const FoundQuestion&, const FoundQuestion&) = default;
-};
-
 // Finds the questions that hold every word of a request (each word as the start of a word in
 // the question, a response or the explanation; letter case and accents ignored) and pass its
 // filters, through the search index, a page at a time in the order the questions were added.
@@ -52,12 +39,16 @@ public:
     // The next questions found, at most `limit` of them: the first ones, then those after the
     // last one returned. Fewer than `limit` means there are no more.
     std::vector<FoundQuestion> next(int limit);
+    // The same page as the store gave it (what a list keeps).
+    FoundRows nextRows(int limit);
     // Every question found.
     std::vector<FoundQuestion> all();
 
     // Fills the marks of a question found: the words of its text that start with a word of
     // the request.
     void mark(FoundQuestion& found);
+    // Those marks of a question's text.
+    std::vector<std::pair<int, int>> marks(const QString& text);
 
 private:
     Database& store_;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstdio>
@@ -89,15 +90,39 @@ QString startupMessage(const Error& error)
            QString::number(error.number()) + error.source();
 }
 
-OpenedStore compactAndOpen(const QString& folder, const StepHook& hook,
-                           const ProgressCallback& indexing)
+namespace
+{
+
+// The replaced data file, kept open past the rename: the last close of a large file frees its
+// blocks, which takes a while, and this one is closed where it costs the start-up nothing.
+class ReplacedFile
+{
+public:
+    explicit ReplacedFile(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~ReplacedFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    int fd_;
+};
+
+// Steps 3 to 7: the compacted copy in place of data.mdb, under the lock it returns.
+std::unique_ptr<StoreLock> compactInPlace(const QString& folder, const StepHook& hook,
+                                          std::unique_ptr<ReplacedFile>& replaced)
 {
     const QString store = storePath(folder);
     const QString scratch = scratchPath(folder);
 
     requireWritableFolder(folder, store);
-    OpenedStore opened;
-    opened.lock = std::make_unique<StoreLock>(store);
+    auto lock = std::make_unique<StoreLock>(store);
 
     // A start cut short after the old file went and before the compacted one took its place.
     if (!QFileInfo::exists(store) && QFileInfo::exists(scratch) && isCompleteStore(scratch)) {
@@ -126,13 +151,45 @@ OpenedStore compactAndOpen(const QString& folder, const StepHook& hook,
     step(hook, 5);
     syncPath(scratch, false);
     step(hook, 6);
+    replaced = std::make_unique<ReplacedFile>(store);
     renameOver(scratch, store);
     writers.reset(); // let go of the replaced file before the new one is opened
     step(hook, 7);
     syncPath(folder, true);
+    return lock;
+}
 
-    step(hook, 8);
-    opened.store = Database::open(store);
+} // namespace
+
+StartingStore::StartingStore(const QString& folder, StepHook hook)
+    : folder_(folder), hook_(std::move(hook))
+{
+    auto done = std::make_shared<std::promise<std::unique_ptr<StoreLock>>>();
+    compacted_ = done->get_future();
+    QThreadPool::globalInstance()->start([done, folder = folder_, hook = hook_] {
+        std::unique_ptr<ReplacedFile> replaced;
+        try {
+            done->set_value(compactInPlace(folder, hook, replaced));
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
+        // The replaced file goes here, while the caller opens the new one.
+    });
+}
+
+StartingStore::~StartingStore()
+{
+    if (compacted_.valid())
+        compacted_.wait();
+}
+
+OpenedStore StartingStore::open(const ProgressCallback& indexing)
+{
+    OpenedStore opened;
+    opened.lock = compacted_.get();
+
+    step(hook_, 8);
+    opened.store = Database::open(storePath(folder_));
     upgradeSchema(*opened.store);
     refreshStoredEngine(*opened.store);
     // The index is built in one transaction of the open file: a start killed meanwhile leaves
@@ -143,8 +200,14 @@ OpenedStore compactAndOpen(const QString& folder, const StepHook& hook,
         ensureSearchIndex(*opened.store, indexing);
     } catch (const Error&) {
     }
-    step(hook, 9);
+    step(hook_, 9);
     return opened;
+}
+
+OpenedStore compactAndOpen(const QString& folder, const StepHook& hook,
+                           const ProgressCallback& indexing)
+{
+    return StartingStore(folder, hook).open(indexing);
 }
 
 } // namespace examora

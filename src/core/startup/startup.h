@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace examora
@@ -35,6 +36,28 @@ using StepHook = std::function<void(int step)>;
 // failing leaves the bank open without it. Throws the failing step's error.
 OpenedStore compactAndOpen(const QString& folder, const StepHook& hook = {},
                            const ProgressCallback& indexing = {});
+
+// The start-up of compactAndOpen begun on a thread of the pool: the file work (the lock, the
+// checks, the compacted copy in place, steps 3 to 7) needs no window, so it runs while the
+// program builds its window; open() waits for it and opens the store on the caller's thread,
+// where the store lives from then on. Going without open() waits for the work.
+class StartingStore
+{
+public:
+    explicit StartingStore(const QString& folder, StepHook hook = {});
+    ~StartingStore();
+    StartingStore(const StartingStore&) = delete;
+    StartingStore& operator=(const StartingStore&) = delete;
+
+    // Steps 8 and 9 once the file work is done; throws the failing step's error. Once only.
+    OpenedStore open(const ProgressCallback& indexing = {});
+    const StepHook& hook() const { return hook_; }
+
+private:
+    QString folder_;
+    StepHook hook_;
+    std::future<std::unique_ptr<StoreLock>> compacted_; // the lock held over the compacted file
+};
 
 // "error at formload" followed by the description, the number and the source.
 QString startupMessage(const Error& error);

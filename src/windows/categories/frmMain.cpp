@@ -259,18 +259,24 @@ void FrmMain::buildMenus()
 
 void FrmMain::Form_Load(const StepHook& hook)
 {
+    StartingStore starting(platform_.bankFolder, hook);
+    Form_Load(starting);
+}
+
+void FrmMain::Form_Load(StartingStore& starting)
+{
     setWindowTitle(kProgramTitle + QLatin1Char(' '));
     try {
         // A bank without Find's index gets it now; the box shows while a large one is indexed,
         // and Cancel leaves it without (Find builds it when it is first opened).
         ProgressOf indexing(platform_.progress, tr("Indexing the questions for Find..."));
-        opened_ = compactAndOpen(platform_.bankFolder, hook, indexing.callbackUnlessQuick());
+        opened_ = starting.open(indexing.callbackUnlessQuick());
         categories_ = std::make_unique<CategoryCursor>(*opened_.store);
         browser_ = std::make_unique<RecordBrowser>(*categories_);
         for (size_t i = 0; i < std::size(kFields); ++i)
             browser_->map(boxes_[i], kFields[i].column);
-        if (hook)
-            hook(10);
+        if (starting.hook())
+            starting.hook()(10);
         if (browser_->count() == 0) {
             no_records();
         } else {

@@ -31,6 +31,8 @@ public:
 
     // The load step: compacts and opens the data file and shows the first category.
     void Form_Load(const StepHook& hook = {});
+    // The same on a start-up begun before the window was built (the program's own start).
+    void Form_Load(StartingStore& starting);
     // A start that failed before the data file could be opened: its message and the window
     // without the commands that need the store.
     void Form_Load_failed(const Error& error);

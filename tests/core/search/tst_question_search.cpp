@@ -3,6 +3,7 @@
 // the characters of FTS5's query language typed as plain text, and nothing typed at all.
 #include "bank.h"
 #include "core/error.h"
+#include "core/search/found_model.h"
 #include "core/search/question_search.h"
 #include "core/search/search_words.h"
 #include "core/store/database.h"
@@ -194,6 +195,51 @@ private slots:
         }
         QCOMPARE(first, (QStringList{"Where", "In"}));
         QVERIFY(search.next(1).empty());
+    }
+
+    void theListShowsEveryPageAsTheSearchFindsIt()
+    {
+        // Two and a half pages of questions over two categories and the three types, each
+        // text on two lines: the list's rows, page after page, are the questions found.
+        QTemporaryDir dir;
+        makeDataFile(dir.path());
+        auto db = openBank(dir.path());
+        const int keys[] = {addCategory(*db, QStringLiteral("Géologie")),
+                            addCategory(*db, QStringLiteral("Optics"))};
+        const char* types[] = {"TF", "MC", "MA"};
+        {
+            Database::Transaction tx(*db);
+            for (int i = 0; i < 250; ++i)
+                addQuestion(
+                    *db, keys[i % 2],
+                    row(QStringLiteral("Roche n° %1\r\nsecond line").arg(i), types[i % 3], false));
+            tx.commit();
+        }
+        const SearchRequest request{QStringLiteral("roche"), {}, false, {}};
+        const std::vector<FoundQuestion> all = QuestionSearch(*db, request).all();
+        QCOMPARE(all.size(), size_t(250));
+
+        FoundModel list(*db);
+        list.search(request);
+        QCOMPARE(list.rowCount(), FoundModel::kPage);
+        while (list.canFetchMore({}))
+            list.fetchMore({});
+        QVERIFY(list.complete());
+        QCOMPARE(list.rowCount(), 250);
+        for (int r = 0; r < list.rowCount(); ++r) {
+            const FoundQuestion& found = all[size_t(r)];
+            QCOMPARE(list.at(r), found);
+            QCOMPARE(list.index(r, 0).data(FoundModel::IdRole).toLongLong(), found.id);
+            QCOMPARE(list.index(r, FoundModel::CategoryColumn).data().toString(), *found.category);
+            QCOMPARE(list.index(r, FoundModel::TypeColumn).data().toString(), typeName(found.type));
+            QCOMPARE(list.index(r, FoundModel::QuestionColumn).data().toString(), found.text);
+        }
+        QCOMPARE(all[7].text, QStringLiteral("Roche n° 7  second line"));
+        QCOMPARE(all[7].category, QStringLiteral("Optics"));
+        QCOMPARE(all[7].type, QStringLiteral("MC"));
+        QCOMPARE(list.index(7, FoundModel::QuestionColumn).data(FoundModel::MarksRole).toList(),
+                 (QVariantList{0, 5}));
+        QCOMPARE(list.rowOf(all[201].id), 201);
     }
 };
 

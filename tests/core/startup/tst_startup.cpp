@@ -257,6 +257,34 @@ private slots:
         QCOMPARE(countOf(*w.store(), "SELECT * FROM QUESTIONS"), 3);
     }
 
+    void startBegunBeforeTheWindow()
+    {
+        // The program begins the compaction before it builds its window: the window then
+        // shows the compacted bank, and a second copy begun meanwhile is told the file is in
+        // use. A start given up before its store was opened leaves the bank whole and free.
+        TestPlatform t;
+        makeDataFile(t.folder.path());
+        addCategory(*openBank(t.folder.path()), "Only");
+        {
+            StartingStore abandoned(t.folder.path());
+        }
+        QVERIFY(!QFile::exists(scratchPath(t.folder.path())));
+
+        StartingStore starting(t.folder.path());
+        FrmMain w(t.platform);
+        w.Form_Load(starting);
+        QVERIFY(t.prompt.shown.isEmpty());
+        QCOMPARE(w.row_count(), 1);
+        QVERIFY(!QFile::exists(scratchPath(t.folder.path())));
+
+        StartingStore second(t.folder.path());
+        FrmMain other(t.platform);
+        other.Form_Load(second);
+        QCOMPARE(t.prompt.shown.size(), 1);
+        QVERIFY(t.prompt.shown.front().text.contains("3045"));
+        QCOMPARE(countOf(*w.store(), "SELECT * FROM CATEGORIES"), 1);
+    }
+
     void lockIsReleasedWhenTheWindowCloses()
     {
         TestPlatform t;
