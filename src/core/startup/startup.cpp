@@ -179,8 +179,16 @@ StartingStore::StartingStore(const QString& folder, StepHook hook)
 
 StartingStore::~StartingStore()
 {
-    if (compacted_.valid())
-        compacted_.wait();
+    if (!compacted_.valid())
+        return;
+    // The lock waits in the state the future shares with the pool's task, which goes only when
+    // that task has ended, later than this: taken out here, it is let go before the destructor
+    // returns, and a start that follows finds the bank free.
+    try {
+        compacted_.get();
+    } catch (...) {
+        // A start given up has no one to tell why it failed.
+    }
 }
 
 OpenedStore StartingStore::open(const ProgressCallback& indexing)
