@@ -179,15 +179,13 @@ StartingStore::StartingStore(const QString& folder, StepHook hook)
 
 StartingStore::~StartingStore()
 {
-    if (!compacted_.valid())
-        return;
-    // The lock waits in the state the future shares with the pool's task, which goes only when
-    // that task has ended, later than this: taken out here, it is let go before the destructor
-    // returns, and a start that follows finds the bank free.
-    try {
-        compacted_.get();
-    } catch (...) {
-        // A start given up has no one to tell why it failed.
+    // The lock is taken out of the shared state and let go here: left there, it would be held
+    // until the pool's task had let go of its end too, after this start-up was given up.
+    if (compacted_.valid()) {
+        try {
+            compacted_.get();
+        } catch (...) {
+        }
     }
 }
 

@@ -40,8 +40,8 @@ OpenedStore compactAndOpen(const QString& folder, const StepHook& hook = {},
 // The start-up of compactAndOpen begun on a thread of the pool: the file work (the lock, the
 // checks, the compacted copy in place, steps 3 to 7) needs no window, so it runs while the
 // program builds its window; open() waits for it and opens the store on the caller's thread,
-// where the store lives from then on. Going without open() waits for the work and lets go of
-// the lock before it returns.
+// where the store lives from then on. Going without open() waits for the work and lets the
+// bank go.
 class StartingStore
 {
 public:
