@@ -69,6 +69,9 @@ private slots:
         QVERIFY(copyProgram(program_));
         makeDataFile(folder_);
     }
+    // A copy of the program is large: one at a time, so that tests run side by side do not
+    // fill the disk between them.
+    void cleanup() { QDir(folder_).removeRecursively(); }
 
     void importThenExport()
     {

@@ -81,7 +81,13 @@ private slots:
         exam_ = makeSheetExam(*db, *tp_, 6, 1, 3);
     }
 
-    void cleanup() { tp_.reset(); }
+    // A copy of the program is large: one at a time, so that tests run side by side do not
+    // fill the disk between them.
+    void cleanup()
+    {
+        tp_.reset();
+        QDir(folder_).removeRecursively();
+    }
 
     void storesEverySheetReadWithoutDoubt()
     {

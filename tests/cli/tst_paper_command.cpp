@@ -66,6 +66,9 @@ private slots:
         auto db = openBank(folder_);
         addPaperQuestions(*db, addCategory(*db, QStringLiteral("Paper")), 6);
     }
+    // A copy of the program is large: one at a time, so that tests run side by side do not
+    // fill the disk between them.
+    void cleanup() { QDir(folder_).removeRecursively(); }
 
     void writesTheFilesAndPrintsTheExamAndItsSeed()
     {

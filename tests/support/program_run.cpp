@@ -33,10 +33,20 @@ ProgramRun runProgram(const QString& program, const QStringList& args, const QSt
     if (!folder.isEmpty())
         p.setWorkingDirectory(folder);
     p.start(program, args);
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    // Generous for a machine under load; a run that did not start or did not end within it
+    // is no exit code of the program (QProcess says 0 for both), and says why on its error.
+    const bool ended = p.waitForFinished(300000);
+    const QString why = p.errorString(); // before a kill makes it a crash
+    if (!ended && p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+    }
+    ProgramRun run{ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                   QString::fromUtf8(p.readAllStandardOutput()),
+                   QString::fromUtf8(p.readAllStandardError())};
+    if (!ended)
+        run.err += QStringLiteral("[the run of %1 failed: %2]\n").arg(program, why);
+    return run;
 }
 
 } // namespace examora::test

@@ -8,8 +8,8 @@
 namespace examora::test
 {
 
-// What a run of a program left: its exit code (-1 when it crashed or never ended) and what it
-// wrote on standard output and standard error.
+// What a run of a program left: its exit code (-1 when it crashed, did not start or never
+// ended) and what it wrote on standard output and standard error.
 struct ProgramRun {
     int code = -1;
     QString out;

@@ -268,12 +268,15 @@ private slots:
         {
             StartingStore abandoned(t.folder.path());
         }
+        // Let go the moment it is given up, however late its pool thread ends: the lock file is
+        // gone and the next start takes the bank at once.
+        QVERIFY(!QFile::exists(storePath(t.folder.path()) + ".lock"));
         QVERIFY(!QFile::exists(scratchPath(t.folder.path())));
 
         StartingStore starting(t.folder.path());
         FrmMain w(t.platform);
         w.Form_Load(starting);
-        QVERIFY(t.prompt.shown.isEmpty());
+        QVERIFY2(t.prompt.shown.isEmpty(), qPrintable(t.prompt.shown.value(0).text));
         QCOMPARE(w.row_count(), 1);
         QVERIFY(!QFile::exists(scratchPath(t.folder.path())));
 

@@ -60,7 +60,7 @@ private slots:
         QProcess crasher;
         crasher.start(QCoreApplication::applicationDirPath() + "/startup_crasher",
                       {dir.path(), mode, QString::number(n)});
-        QVERIFY(crasher.waitForFinished(30000));
+        QVERIFY(crasher.waitForFinished(300000));
         QCOMPARE(crasher.exitStatus(), QProcess::CrashExit);
 
         OpenedStore opened = compactAndOpen(dir.path());

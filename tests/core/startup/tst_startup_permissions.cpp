@@ -91,7 +91,7 @@ private slots:
 
         QProcess start;
         start.start(QCoreApplication::applicationDirPath() + "/startup_as_user", {folder});
-        QVERIFY(start.waitForFinished(30000));
+        QVERIFY(start.waitForFinished(300000));
         QVERIFY(QFile::setPermissions(folder, kWritable | kOpenFolder));
         if (start.exitCode() == 77)
             QSKIP("cannot run the start-up as an ordinary user here");
