@@ -153,7 +153,7 @@ private:
         reported_ = number_;
         notes_.removeDuplicates();
         // Questions are numbered across the whole export, as the files that number them do.
-        report_.add({QStringLiteral("question %1").arg(number_),
+        report_.add({QStringLiteral("question ") + QString::number(number_),
                      subjectOf(orEmpty(current_.question)),
                      notes_.isEmpty() ? Fate::AsItStands : Fate::Adapted, notes_,
                      sections_[size_t(section_)].category.category});

@@ -46,6 +46,7 @@ ExportedQuestion exportView(const Question& question, QStringList& notes)
                                     "Multiple Choice")
                          .arg(type);
     }
+    view.responses.reserve(5);
     QStringList gaps;
     for (int i = 0; i < 5; ++i) {
         const QString text = orEmpty(question.responses[size_t(i)]);

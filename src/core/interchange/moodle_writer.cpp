@@ -5,13 +5,16 @@
 #include "core/interchange/write_buffer.h"
 #include "core/interchange/xml_text.h"
 
-#include <QXmlStreamWriter>
-
 namespace examora
 {
 
 namespace
 {
+
+// The file's layout is fixed, indented by two spaces a level as Moodle's own files are, so it
+// is written as it stands: only the texts vary, and they go through appendCDataText(). Writing
+// it so, not through QXmlStreamWriter, spares an escaping pass and a UTF-8 encoding of every
+// tag and attribute: half the time of a long export.
 
 // A category name in a path: a "/" inside it is doubled.
 QString pathPart(const QString& name)
@@ -21,51 +24,57 @@ QString pathPart(const QString& name)
     return part;
 }
 
+void writeText(WriteBuffer& out, const QString& text, QStringList& notes)
+{
+    out.append("      <text>");
+    appendCDataText(out, xmlSafe(text, notes));
+    out.append("</text>\n");
+}
+
 // <element format="html"><text>...</text></element>: the bank's texts are shown as HTML, and
 // written as Moodle writes them, so that Moodle's reader takes them in unchanged.
-void writeRich(QXmlStreamWriter& xml, const char* element, const QString& text, QStringList& notes)
+void writeRich(WriteBuffer& out, QByteArrayView element, const QString& text, QStringList& notes)
 {
-    xml.writeStartElement(QLatin1String(element));
-    xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
-    writeCDataTextElement(xml, QStringLiteral("text"), xmlSafe(text, notes));
-    xml.writeEndElement();
+    out.append("    <");
+    out.append(element);
+    out.append(" format=\"html\">\n");
+    writeText(out, text, notes);
+    out.append("    </");
+    out.append(element);
+    out.append(">\n");
 }
 
-void writeAnswer(QXmlStreamWriter& xml, const QString& fraction, const QString& text,
-                 QStringList& notes)
+void writeAnswer(WriteBuffer& out, const QString& fraction, const QString& text, QStringList& notes)
 {
-    xml.writeStartElement(QStringLiteral("answer"));
-    xml.writeAttribute(QStringLiteral("fraction"), fraction);
-    xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
-    writeCDataTextElement(xml, QStringLiteral("text"), xmlSafe(text, notes));
-    xml.writeEndElement();
+    out.append("    <answer fraction=\"");
+    out.appendUtf8(fraction); // digits, a point and a sign: nothing to escape
+    out.append("\" format=\"html\">\n");
+    writeText(out, text, notes);
+    out.append("    </answer>\n");
 }
 
-void writeQuestion(QXmlStreamWriter& xml, const Question& question, int number, QStringList& notes)
+void writeQuestion(WriteBuffer& out, const Question& question, int number, QStringList& notes)
 {
     const ExportedQuestion q = exportView(question, notes);
     const bool trueFalse = q.kind == ExportedQuestion::Kind::TrueFalse;
-    xml.writeStartElement(QStringLiteral("question"));
-    xml.writeAttribute(QStringLiteral("type"),
-                       trueFalse ? QStringLiteral("truefalse") : QStringLiteral("multichoice"));
-    xml.writeStartElement(QStringLiteral("name"));
-    writeCDataTextElement(xml, QStringLiteral("text"),
-                          xmlSafe(questionName(q.text, number), notes));
-    xml.writeEndElement();
-    writeRich(xml, "questiontext", q.text, notes);
-    writeRich(xml, "generalfeedback", q.explanation, notes);
+    out.append(trueFalse ? "  <question type=\"truefalse\">\n"
+                         : "  <question type=\"multichoice\">\n");
+    out.append("    <name>\n");
+    writeText(out, questionName(q.text, number), notes);
+    out.append("    </name>\n");
+    writeRich(out, "questiontext", q.text, notes);
+    writeRich(out, "generalfeedback", q.explanation, notes);
     if (trueFalse) {
-        writeAnswer(xml, q.responses[0].correct ? QStringLiteral("100") : QStringLiteral("0"),
+        writeAnswer(out, q.responses[0].correct ? QStringLiteral("100") : QStringLiteral("0"),
                     QStringLiteral("true"), notes);
-        writeAnswer(xml, q.responses[1].correct ? QStringLiteral("100") : QStringLiteral("0"),
+        writeAnswer(out, q.responses[1].correct ? QStringLiteral("100") : QStringLiteral("0"),
                     QStringLiteral("false"), notes);
     } else {
         const bool multiple = q.kind == ExportedQuestion::Kind::MultipleChoice;
-        xml.writeTextElement(QStringLiteral("single"),
-                             multiple ? QStringLiteral("false") : QStringLiteral("true"));
+        out.append(multiple ? "    <single>false</single>\n" : "    <single>true</single>\n");
         // The bank's pages keep the responses in their order and letter them A to E.
-        xml.writeTextElement(QStringLiteral("shuffleanswers"), QStringLiteral("false"));
-        xml.writeTextElement(QStringLiteral("answernumbering"), QStringLiteral("ABCD"));
+        out.append("    <shuffleanswers>false</shuffleanswers>\n"
+                   "    <answernumbering>ABCD</answernumbering>\n");
         const int right = q.correctCount();
         const int wrong = int(q.responses.size()) - right;
         for (const ExportedQuestion::Response& r : q.responses) {
@@ -73,10 +82,16 @@ void writeQuestion(QXmlStreamWriter& xml, const Question& question, int number, 
                                          ? (r.correct ? QStringLiteral("100") : QStringLiteral("0"))
                                      : r.correct ? correctShare(right)
                                                  : wrongShare(wrong);
-            writeAnswer(xml, fraction, r.text, notes);
+            writeAnswer(out, fraction, r.text, notes);
         }
     }
-    xml.writeEndElement();
+    out.append("  </question>\n");
+}
+
+Error writeFailed()
+{
+    return Error(ErrorNumber::FileAccess,
+                 QStringLiteral("Path/File access error: the file cannot be written"));
 }
 
 } // namespace
@@ -84,32 +99,24 @@ void writeQuestion(QXmlStreamWriter& xml, const Question& question, int number, 
 void writeMoodleXml(ExportFeed& feed, QIODevice& out)
 {
     WriteBuffer buffer(out);
-    QXmlStreamWriter xml(&buffer);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(2);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("quiz"));
+    buffer.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n");
     int number = 0;
     for (const ExportSection& section : feed.sections()) {
         QStringList ignored;
-        xml.writeStartElement(QStringLiteral("question"));
-        xml.writeAttribute(QStringLiteral("type"), QStringLiteral("category"));
-        xml.writeStartElement(QStringLiteral("category"));
-        writeCDataTextElement(xml, QStringLiteral("text"),
-                              QStringLiteral("$course$/top/") +
-                                  pathPart(xmlSafe(section.category.category, ignored)));
-        xml.writeEndElement();
-        xml.writeEndElement();
+        buffer.append("  <question type=\"category\">\n    <category>\n      <text>");
+        appendCDataText(buffer, QStringLiteral("$course$/top/") +
+                                    pathPart(xmlSafe(section.category.category, ignored)));
+        buffer.append("</text>\n    </category>\n  </question>\n");
         for (qint64 i = 0; i < section.questions; ++i) {
             const Question& question = feed.next();
-            writeQuestion(xml, question, ++number, feed.notes());
+            writeQuestion(buffer, question, ++number, feed.notes());
+            if (!buffer.handOnWhenFull())
+                throw writeFailed();
         }
     }
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    if (!buffer.flush() || xml.hasError())
-        throw Error(ErrorNumber::FileAccess,
-                    QStringLiteral("Path/File access error: the file cannot be written"));
+    buffer.append("</quiz>\n");
+    if (!buffer.flush())
+        throw writeFailed();
 }
 
 } // namespace examora

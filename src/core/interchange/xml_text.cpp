@@ -1,6 +1,7 @@
 #include "core/interchange/xml_text.h"
 
 #include "core/interchange/interchange_report.h"
+#include "core/interchange/write_buffer.h"
 
 #include <QXmlStreamWriter>
 
@@ -68,34 +69,41 @@ void writeXmlTextElement(QXmlStreamWriter& xml, const QString& name, const QStri
     xml.writeEndElement();
 }
 
-void writeCDataText(QXmlStreamWriter& xml, const QString& text)
+void appendCDataText(WriteBuffer& out, QStringView text)
 {
-    const bool escaped = std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
-               c == QLatin1Char('"') || c == QLatin1Char('\'');
-    });
-    if (!escaped)
-        return writeXmlText(xml, text);
+    bool escaped = false;
+    bool returns = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u > u'>')
+            continue;
+        escaped = escaped || u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'';
+        returns = returns || u == u'\r';
+    }
+    if (!escaped && !returns)
+        return out.appendUtf8(text);
     qsizetype start = 0;
     for (;;) {
-        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
-        const QStringView section =
-            QStringView(text).sliced(start, (cr < 0 ? text.size() : cr) - start);
-        // Qt splits a section at "]]>" itself.
-        if (!section.isEmpty())
-            xml.writeCDATA(section.toString());
+        const qsizetype cr = returns ? text.indexOf(u'\r', start) : -1;
+        const QStringView section = text.sliced(start, (cr < 0 ? text.size() : cr) - start);
+        if (!escaped) {
+            out.appendUtf8(section);
+        } else if (!section.isEmpty()) {
+            // A "]]>" inside would end the section: it is split between two.
+            out.append("<![CDATA[");
+            qsizetype from = 0;
+            for (qsizetype end; (end = section.indexOf(u"]]>", from)) >= 0; from = end + 3) {
+                out.appendUtf8(section.sliced(from, end - from));
+                out.append("]]]]><![CDATA[>");
+            }
+            out.appendUtf8(section.sliced(from));
+            out.append("]]>");
+        }
         if (cr < 0)
             return;
-        xml.writeEntityReference(QStringLiteral("#13"));
+        out.append("&#13;");
         start = cr + 1;
     }
-}
-
-void writeCDataTextElement(QXmlStreamWriter& xml, const QString& name, const QString& text)
-{
-    xml.writeStartElement(name);
-    writeCDataText(xml, text);
-    xml.writeEndElement();
 }
 
 QString questionName(const QString& text, int number)
