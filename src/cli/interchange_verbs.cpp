@@ -2,10 +2,10 @@
 
 #include "cli/cli_output.h"
 #include "cli/held_bank.h"
-#include "cli/report_spool.h"
 #include "core/error.h"
 #include "core/interchange/export_questions.h"
 #include "core/interchange/import_questions.h"
+#include "core/interchange/report_spool.h"
 #include "core/store/category_repository.h"
 
 #include <QCommandLineParser>

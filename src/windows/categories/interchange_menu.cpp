@@ -2,6 +2,7 @@
 
 #include "core/interchange/export_questions.h"
 #include "core/interchange/import_questions.h"
+#include "core/interchange/report_spool.h"
 #include "core/store/category_repository.h"
 #include "core/store/question_repository.h"
 #include "core/version.h"
@@ -38,6 +39,9 @@ void import_questions_command(QWidget* parent, Platform& platform, Database& sto
     if (path.isEmpty())
         return;
     reloadCategories();
+    // The lines go to a temporary file as the import runs: a file of any length reports in
+    // bounded memory.
+    ReportSpool spool(true);
     InterchangeReport report;
     {
         ProgressOf progress(
@@ -46,12 +50,12 @@ void import_questions_command(QWidget* parent, Platform& platform, Database& sto
         BusyPointer busy;
         ImportOptions options;
         options.duplicates = duplicates;
-        report = importQuestions(store, path, options, progress.callback());
+        report = importQuestions(store, path, options, progress.callback(), spool.sink());
     }
     if (report.cancelled)
         return tell(platform, report.summary());
     reloadCategories();
-    FrmInterchangeReport box(platform, report, parent);
+    FrmInterchangeReport box(platform, report, spool, parent);
     box.exec();
 }
 
@@ -74,16 +78,18 @@ void export_questions_command(QWidget* parent, Platform& platform, Database& sto
     if (!format)
         return tell(platform, QStringLiteral("Choose a file name ending in .xml (Moodle XML), "
                                              ".gift or .txt (GIFT), .csv (CSV) or .zip (QTI)."));
+    ReportSpool spool(false);
     InterchangeReport report;
     {
         ProgressOf progress(platform.progress,
                             QStringLiteral("Exporting questions to %1...").arg(file.fileTitle));
         BusyPointer busy;
-        report = exportQuestions(store, file.fileName, *format, choice, progress.callback());
+        report = exportQuestions(store, file.fileName, *format, choice, progress.callback(),
+                                 spool.sink());
     }
     if (report.cancelled)
         return tell(platform, report.summary());
-    FrmInterchangeReport box(platform, report, parent);
+    FrmInterchangeReport box(platform, report, spool, parent);
     box.exec();
 }
 

@@ -292,6 +292,52 @@ private slots:
         QVERIFY(!gift.contains("Algebra"));
     }
 
+    // The export's report, written out as the export went, shows every question and the
+    // summary, and Save writes what the box shows.
+    void exportReportIsShownAndSavedWhole()
+    {
+        MainWindowFixture f({{"Algebra"}});
+        QuestionRepository questions(f.store());
+        for (const char* text : {"One?", "Two?", "Three?"}) {
+            Question q;
+            q.categoryKey = 1;
+            q.question = QString(text);
+            q.type = QString("TF");
+            q.answer = QString("A");
+            q.responses = {QString("True"), QString("False"), QString(), QString(), QString()};
+            q.checks = {1, 0, 0, 0, 0};
+            q.trueFalse = true;
+            questions.insert(q);
+        }
+        const QString path = files_.filePath("report-export.gift");
+        const QString saved = files_.filePath("export-report.txt");
+        f.t.saveAs.choose(path);
+        f.t.saveAs.choose(saved);
+        QString shown;
+        QString summary;
+        whenModal([&](QWidget* w) {
+            child<QListWidget>(w, "lstCategories")->item(0)->setCheckState(Qt::Checked);
+            whenModal([&](QWidget* report) {
+                shown = child<QPlainTextEdit>(report, "txtReport")->toPlainText();
+                summary = child<QLabel>(report, "lblSummary")->text();
+                QTest::mouseClick(child<QPushButton>(report, "cmdSave"), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(report, "cmdClose"), Qt::LeftButton);
+            });
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        });
+        trigger(f, "mnuExport");
+        QCOMPARE(summary,
+                 QString("report-export.gift: 3 exported as they stand, 0 adapted, 0 skipped."));
+        const QStringList lines = shown.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 5);
+        for (int n = 0; n < 3; ++n)
+            QVERIFY2(lines[n].endsWith(": exported from \"Algebra\""), qPrintable(lines[n]));
+        QCOMPARE(lines[3], summary);
+        QCOMPARE(lines[4], QString());
+        QCOMPARE(QString::fromUtf8(contentsOf(saved)), shown);
+        QVERIFY(f.t.prompt.shown.isEmpty());
+    }
+
     // A file chosen for the export or for the report that is the bank, by name or through a
     // link, is refused with the box of other errors; the bank stays byte for byte as it was.
     void writingOverTheBankIsRefused_data()
