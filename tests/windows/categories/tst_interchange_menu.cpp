@@ -57,6 +57,21 @@ rlim_t mappedBytes()
     return 0;
 }
 
+// A true/false question whose answer is True, in the category with `key`.
+Question trueFalseQuestion(int key, const QString& text, bool marked = false)
+{
+    Question q;
+    q.categoryKey = key;
+    q.question = text;
+    q.type = QString("TF");
+    q.answer = QString("A");
+    q.responses = {QString("True"), QString("False"), QString(), QString(), QString()};
+    q.checks = {1, 0, 0, 0, 0};
+    q.trueFalse = true;
+    q.include = marked;
+    return q;
+}
+
 template <typename T> T* child(QWidget* w, const char* name)
 {
     T* c = w->findChild<T*>(QString::fromLatin1(name));
@@ -247,18 +262,8 @@ private slots:
         MainWindowFixture f({{"Algebra"}, {"Biology"}, {"Chemistry"}});
         QuestionRepository questions(f.store());
         for (const auto& [key, text] :
-             {std::pair{1, "x + 1 = 2?"}, std::pair{2, "Cells?"}, std::pair{3, "Water?"}}) {
-            Question q;
-            q.categoryKey = key;
-            q.question = QString(text);
-            q.type = QString("TF");
-            q.answer = QString("A");
-            q.responses = {QString("True"), QString("False"), QString(), QString(), QString()};
-            q.checks = {1, 0, 0, 0, 0};
-            q.trueFalse = true;
-            q.include = key == 3;
-            questions.insert(q);
-        }
+             {std::pair{1, "x + 1 = 2?"}, std::pair{2, "Cells?"}, std::pair{3, "Water?"}})
+            questions.insert(trueFalseQuestion(key, QString(text), key == 3));
         const QString path = files_.filePath("chosen.csv");
         f.t.saveAs.choose(path);
         bool okAtFirst = true;
@@ -298,17 +303,8 @@ private slots:
     {
         MainWindowFixture f({{"Algebra"}});
         QuestionRepository questions(f.store());
-        for (const char* text : {"One?", "Two?", "Three?"}) {
-            Question q;
-            q.categoryKey = 1;
-            q.question = QString(text);
-            q.type = QString("TF");
-            q.answer = QString("A");
-            q.responses = {QString("True"), QString("False"), QString(), QString(), QString()};
-            q.checks = {1, 0, 0, 0, 0};
-            q.trueFalse = true;
-            questions.insert(q);
-        }
+        for (const char* text : {"One?", "Two?", "Three?"})
+            questions.insert(trueFalseQuestion(1, QString(text)));
         const QString path = files_.filePath("report-export.gift");
         const QString saved = files_.filePath("export-report.txt");
         f.t.saveAs.choose(path);
@@ -371,16 +367,7 @@ private slots:
                 QTest::mouseClick(child<QRadioButton>(w, "optMarked"), Qt::LeftButton);
                 QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
             });
-            Question q;
-            q.categoryKey = 1;
-            q.question = QString("Marked?");
-            q.type = QString("TF");
-            q.answer = QString("A");
-            q.responses = {QString("True"), QString("False"), QString(), QString(), QString()};
-            q.checks = {1, 0, 0, 0, 0};
-            q.trueFalse = true;
-            q.include = true;
-            QuestionRepository(f.store()).insert(q);
+            QuestionRepository(f.store()).insert(trueFalseQuestion(1, "Marked?", true));
             before = contentsOf(bank);
             trigger(f, "mnuExport");
         } else {
