@@ -1,5 +1,6 @@
 #include "bank.h"
 
+#include "core/search/search_index.h"
 #include "core/startup/startup.h"
 #include "core/store/category_repository.h"
 #include "core/store/datafile.h"
@@ -80,6 +81,18 @@ void addQuestion(Database& db, int key, const QVariantMap& row, const QString& t
                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
                    QLatin1Char(')'),
                values);
+}
+
+void writeOlderBank(const QString& folder, int count)
+{
+    makeDataFile(folder);
+    auto db = openBank(folder);
+    dropSearchIndex(*db);
+    Database::Transaction tx(*db);
+    const int key = addCategory(*db, QStringLiteral("History"));
+    for (int i = 0; i < count; ++i)
+        addQuestion(*db, key, questionRow(QStringLiteral("Treaty %1 of Westphalia").arg(i)));
+    tx.commit();
 }
 
 QStringList columnOf(Database& db, const QString& sql, const QString& column)

@@ -36,6 +36,10 @@ QVariantMap searchableRow(const QString& text, const QString& type, bool marked,
 void addQuestion(Database& db, int key, const QVariantMap& row,
                  const QString& table = QStringLiteral("QUESTIONS"));
 
+// A bank as a release before Find kept it, without the search index: one category,
+// "History", of `count` questions.
+void writeOlderBank(const QString& folder, int count);
+
 // A column of every row of a table or query, in cursor order.
 QStringList columnOf(Database& db, const QString& sql, const QString& column);
 int countOf(Database& db, const QString& sql, const QVariantList& values = {});

@@ -39,19 +39,6 @@ QStringList columnsOf(Database& db, const QString& table)
                     QStringLiteral("name"));
 }
 
-// A bank as a release before the index kept it, with `count` questions in one category.
-void writeOlderBank(const QString& folder, int count)
-{
-    makeDataFile(folder);
-    auto db = openBank(folder);
-    dropSearchIndex(*db);
-    Database::Transaction tx(*db);
-    const int key = addCategory(*db, QStringLiteral("History"));
-    for (int i = 0; i < count; ++i)
-        addQuestion(*db, key, questionRow(QStringLiteral("Treaty %1 of Westphalia").arg(i)));
-    tx.commit();
-}
-
 } // namespace
 
 class TestSearchIndex : public QObject

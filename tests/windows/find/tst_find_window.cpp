@@ -82,19 +82,6 @@ struct FindFixture : WindowDriver {
     }
 };
 
-// A bank as a release before Find kept it: one category of `count` questions, no index.
-void writeOlderBank(const QString& folder, int count)
-{
-    makeDataFile(folder);
-    auto db = openBank(folder);
-    dropSearchIndex(*db);
-    Database::Transaction tx(*db);
-    const int key = addCategory(*db, QStringLiteral("History"));
-    for (int i = 0; i < count; ++i)
-        addQuestion(*db, key, questionRow(QStringLiteral("Treaty %1 of Westphalia").arg(i)));
-    tx.commit();
-}
-
 const QString kPhoto = QStringLiteral("Where does photosynthesis take place?");
 const QString kOrganelle = QStringLiteral("Which organelle makes the energy of the cell?");
 const QString kVirus = QStringLiteral("A virus is a cell.");
